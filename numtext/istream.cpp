@@ -1,0 +1,71 @@
+#include "numtext/istream.hpp"
+
+#include "numtext/scanint.hpp"
+#include "numtext/scanreal.hpp"
+
+namespace numtext {
+namespace {
+
+bool iswhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+istream& istream::operator>>(std::int16_t& target) {
+  intscan state;
+  if (readnumber(state)) target = intvalue(state);
+  return *this;
+}
+
+istream& istream::operator>>(float& target) {
+  realscan state;
+  if (readnumber(state)) target = realvalue(state);
+  return *this;
+}
+
+template <class Scan>
+bool istream::readnumber(Scan& state) {
+  if (state_ != 0) {
+    // Nothing is read once the input has ended or failed. The read stored nothing, so the
+    // stream counts as failed from here on.
+    state_ |= failbit;
+    return false;
+  }
+  if (tie_ != nullptr) tie_->flush();
+  if (!skipwhitespace()) return false;
+  for (;;) {
+    const scanstep step = scan(state, next_, end_);
+    next_ = step.stop;
+    if (step.status == scanstatus::done) return true;
+    if (step.status == scanstatus::failed) break;
+    if (!refill()) {
+      if (state_ == eofbit && finish(state) == scanstatus::done) return true;
+      break;
+    }
+  }
+  state_ |= failbit;
+  return false;
+}
+
+bool istream::skipwhitespace() {
+  for (;;) {
+    while (next_ != end_ && iswhitespace(*next_)) ++next_;
+    if (next_ != end_) return true;
+    if (!refill()) {
+      state_ |= failbit;
+      return false;
+    }
+  }
+}
+
+bool istream::refill() {
+  const long got = source_.read(source_.context, buffer_, sizeof buffer_);
+  if (got <= 0) {
+    state_ |= got == 0 ? eofbit : badbit;
+    return false;
+  }
+  next_ = buffer_;
+  end_ = buffer_ + got;
+  return true;
+}
+
+}  // namespace numtext

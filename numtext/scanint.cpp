@@ -1,0 +1,83 @@
+#include "numtext/scanint.hpp"
+
+namespace numtext {
+namespace {
+
+// The value of a digit character in any base up to 16; 16 or more for anything else.
+unsigned digitvalue(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+  return 16;
+}
+
+}  // namespace
+
+scanstep scan(intscan& s, const char* p, const char* last) {
+  using phase = intscan::phase;
+  for (;;) {
+    if (p == last) return {p, scanstatus::more};
+    switch (s.at) {
+      case phase::sign:
+        if (*p == '+' || *p == '-') {
+          s.negative = *p == '-';
+          ++p;
+        }
+        s.at = phase::first;
+        break;
+      case phase::first:
+        if (*p == '0') {
+          ++p;
+          s.at = phase::afterzero;
+        } else if (digitvalue(*p) < 10) {
+          s.at = phase::digits;
+        } else {
+          return {p, scanstatus::failed};
+        }
+        break;
+      case phase::afterzero:
+        if (digitvalue(*p) < 8) {
+          s.base = 8;
+          s.at = phase::digits;
+        } else if (*p == 'x' || *p == 'X') {
+          ++p;
+          s.base = 16;
+          s.at = phase::hexfirst;
+        } else {
+          return {p, scanstatus::done};
+        }
+        break;
+      case phase::hexfirst:
+        if (digitvalue(*p) >= 16) return {p, scanstatus::failed};
+        s.at = phase::digits;
+        break;
+      case phase::digits:
+        for (; p != last; ++p) {
+          const unsigned digit = digitvalue(*p);
+          if (digit >= s.base) return {p, scanstatus::done};
+          s.value = s.value * s.base + digit;  // wraps modulo 2^32 by design
+        }
+        return {p, scanstatus::more};
+    }
+  }
+}
+
+scanstatus finish(const intscan& s) {
+  using phase = intscan::phase;
+  return s.at == phase::afterzero || s.at == phase::digits ? scanstatus::done
+                                                           : scanstatus::failed;
+}
+
+std::int16_t intvalue(const intscan& s) {
+  const std::uint32_t value = s.negative ? 0u - s.value : s.value;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
+
+intparse parseint(const char* first, const char* last) {
+  intscan state;
+  scanstep step = scan(state, first, last);
+  if (step.status == scanstatus::more) step.status = finish(state);
+  return {intvalue(state), step.stop, step.status == scanstatus::done};
+}
+
+}  // namespace numtext

@@ -1,0 +1,18 @@
+// Byte I/O on the process's standard input and output, for the console streams.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Reads up to `capacity` bytes of standard input into `buffer`. Returns how many were read,
+// 0 when input has ended, or -1 when it can no longer be read.
+long readinput(char* buffer, std::size_t capacity);
+
+// Writes all `size` bytes to standard output; false when that failed.
+bool writeoutput(const char* data, std::size_t size);
+
+// Whether standard output is an interactive terminal.
+bool outputisterminal();
+
+}  // namespace platform

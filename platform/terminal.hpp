@@ -1,0 +1,15 @@
+// Console services used around the dialogue.
+#pragma once
+
+namespace platform {
+
+// Clears the terminal the program runs in and homes its cursor. Acts on the terminal itself,
+// also when standard output is redirected; does nothing when there is no terminal.
+void clearscreen();
+
+// Waits for one key press on the keyboard behind standard input, without echo and without
+// waiting for a line, bypassing any buffered input. Returns at once when standard input is not
+// a terminal. The terminal's mode is the same afterwards as before.
+void waitkey();
+
+}  // namespace platform

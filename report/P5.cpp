@@ -1,0 +1,54 @@
+// The mark report: asks for the number of lessons and one mark per lesson, then shows the
+// average mark and the shares of marks below and above it, and waits for a key.
+
+#include <cstdint>
+
+#include "numtext/console.hpp"
+#include "platform/terminal.hpp"
+#include "report/statistics.hpp"
+
+using numtext::cin;
+using numtext::cout;
+using numtext::endl;
+
+namespace {
+
+constexpr std::int16_t markcapacity = 100;
+
+// Exit statuses: every read stored a value; some read stored nothing; output was lost.
+constexpr int allread = 0;
+constexpr int somereadfailed = 1;
+constexpr int outputfailed = 2;
+
+}  // namespace
+
+void getmarks(float* marks, std::int16_t n) {
+  for (std::int16_t i = 0; i < n; ++i) {
+    cout << static_cast<std::int16_t>(i + 1) << ") Enter Mark:";
+    cin >> marks[i];
+  }
+}
+
+int main() {
+  float marks[markcapacity] = {};
+  std::int16_t n = 0;
+
+  platform::clearscreen();
+  cout << "Enter number of Lessons : ";
+  cin >> n;
+  // The table has room for 100 marks; a larger count asks for and reports on those 100.
+  if (n > markcapacity) n = markcapacity;
+  getmarks(marks, n);
+
+  const float avr = average(marks, n);
+  cout << "Average=" << avr << endl;
+  float p = lesspercent(marks, n, avr);
+  cout << p << "% are less than average\n";
+  p = graterpercent(marks, n, avr);
+  cout << p << "% are grater than average";
+
+  platform::waitkey();
+  cout.flush();
+  if (cout.bad()) return outputfailed;
+  return cin.fail() ? somereadfailed : allread;
+}
