@@ -60,7 +60,9 @@ scaled scale(std::uint32_t m, int e, int k) {
 }
 
 // floor(x log10 2), exact for |x| up to well beyond the binary32 exponents.
-int floorlog10pow2(int x) { return (x * 78913) >> 18; }
+int floorlog10pow2(int x) {
+  return (x * 78913) >> 18;
+}
 
 char* copy(const char* text, char* out) {
   while (*text != '\0') *out++ = *text++;

@@ -6,7 +6,9 @@
 namespace numtext {
 namespace {
 
-bool iswhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool iswhitespace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 

@@ -64,8 +64,7 @@ scanstep scan(intscan& s, const char* p, const char* last) {
 
 scanstatus finish(const intscan& s) {
   using phase = intscan::phase;
-  return s.at == phase::afterzero || s.at == phase::digits ? scanstatus::done
-                                                           : scanstatus::failed;
+  return s.at == phase::afterzero || s.at == phase::digits ? scanstatus::done : scanstatus::failed;
 }
 
 std::int16_t intvalue(const intscan& s) {

@@ -10,7 +10,9 @@ namespace {
 // arithmetic on them exact.
 constexpr std::int64_t exponentlimit = 1'000'000'000'000;
 
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
+bool isdigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 void keep(realscan& s, char c) {
   if (s.ndigits < 19) s.leading = s.leading * 10 + static_cast<unsigned>(c - '0');
@@ -40,10 +42,11 @@ void fractiondigit(realscan& s, char c) {
   }
 }
 
-constexpr float exactpowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr float exactpowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
-float withsign(const realscan& s, float magnitude) { return s.negative ? -magnitude : magnitude; }
+float withsign(const realscan& s, float magnitude) {
+  return s.negative ? -magnitude : magnitude;
+}
 
 }  // namespace
 

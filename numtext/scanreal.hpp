@@ -18,16 +18,23 @@ namespace numtext {
 inline constexpr int keptdigits = 120;
 
 struct realscan {
-  enum class phase : unsigned char { sign, integer, fraction, exponentsign, exponentfirst, exponent };
+  enum class phase : unsigned char {
+    sign,
+    integer,
+    fraction,
+    exponentsign,
+    exponentfirst,
+    exponent
+  };
   phase at = phase::sign;
   bool negative = false;
   bool sawdigit = false;
   bool nonzeroafterkept = false;
   bool exponentnegative = false;
-  int ndigits = 0;              // significant digits kept, the first one non-zero
-  std::uint64_t leading = 0;    // the first 19 kept digits as an integer
-  std::int64_t scale = 0;       // value = kept digits (as an integer) x 10^(scale + exponent)
-  std::int64_t exponent = 0;    // magnitude of the written exponent, saturating
+  int ndigits = 0;            // significant digits kept, the first one non-zero
+  std::uint64_t leading = 0;  // the first 19 kept digits as an integer
+  std::int64_t scale = 0;     // value = kept digits (as an integer) x 10^(scale + exponent)
+  std::int64_t exponent = 0;  // magnitude of the written exponent, saturating
   char digits[keptdigits];
 };
 

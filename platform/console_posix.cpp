@@ -27,6 +27,8 @@ bool writeoutput(const char* data, std::size_t size) {
   return true;
 }
 
-bool outputisterminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool outputisterminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
 
 }  // namespace platform

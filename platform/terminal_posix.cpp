@@ -33,7 +33,9 @@ struct sigaction suspendaction;
 
 constexpr int endingsignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void restoremode() { ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode); }
+void restoremode() {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
+}
 
 void onendingsignal(int signo) {
   restoremode();

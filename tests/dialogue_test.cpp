@@ -1,1 +1,90 @@
+// The whole dialogue through pipes: exact output bytes and exit status.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "runprogram.hpp"
+
+namespace {
+
+const std::string countprompt = "Enter number of Lessons : ";
+
+std::string prompts(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += std::to_string(i) + ") Enter Mark:";
+  return text;
+}
+
+std::string report(const char* average, const char* less, const char* greater) {
+  return std::string("Average=") + average + "\n" + less + "% are less than average\n" + greater +
+         "% are grater than average";
+}
+
+struct dialogue {
+  const char* name;
+  std::string input;
+  std::string output;
+  int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const dialogue& d) {
+  return out << d.name;
+}
+
+class Dialogue : public testing::TestWithParam<dialogue> {};
+
+TEST_P(Dialogue, WritesExactlyTheseBytesAndEndsWithThisStatus) {
+  const dialogue& d = GetParam();
+  const programrun run = runprogram(d.input);
+  EXPECT_EQ(run.output, d.output);
+  EXPECT_EQ(run.status, d.status);
+}
+
+const std::string hundredmarks = [] {
+  std::string text = "150\n";
+  for (int i = 1; i <= 150; ++i) text += std::to_string(i) + "\n";
+  return text;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Dialogue,
+    testing::Values(
+        dialogue{"typical", "3\n70\n85.5\n90\n",
+                 countprompt + prompts(3) + report("81.833336", "33.333332", "66.666664"), 0},
+        dialogue{"oneline", "3\n70 85.5 90\n",
+                 countprompt + prompts(3) + report("81.833336", "33.333332", "66.666664"), 0},
+        dialogue{"nofinallinebreak", "3\n70\n85.5\n90",
+                 countprompt + prompts(3) + report("81.833336", "33.333332", "66.666664"), 0},
+        dialogue{"octalcount", "010\n1\n2\n3\n4\n5\n6\n7\n8\n",
+                 countprompt + prompts(8) + report("4.5", "50", "50"), 0},
+        dialogue{"hexcount", "0x0A\n1 2 3 4 5 6 7 8 9 10\n",
+                 countprompt + prompts(10) + report("5.5", "50", "50"), 0},
+        dialogue{"realcount", "3.5\n1\n2\n",
+                 countprompt + prompts(3) + report("1.166667", "66.666664", "33.333332"), 0},
+        dialogue{"decimalcomma", "3\n85,5\n90\n91\n",
+                 countprompt + prompts(3) + report("28.333334", "66.666664", "33.333332"), 1},
+        dialogue{"negativecount", "-3\n", countprompt + report("0", "0", "0"), 0},
+        dialogue{"zerocount", "0\n", countprompt + report("0", "0", "0"), 0},
+        dialogue{"markonaverage", "3\n1 2 3\n",
+                 countprompt + prompts(3) + report("2", "33.333332", "33.333332"), 0},
+        dialogue{"single", "1\n72.5\n", countprompt + prompts(1) + report("72.5", "0", "0"), 0},
+        dialogue{"above100", hundredmarks, countprompt + prompts(100) + report("50.5", "50", "50"),
+                 0},
+        dialogue{"empty", "", countprompt + report("0", "0", "0"), 1},
+        dialogue{"notanumber", "three\n", countprompt + report("0", "0", "0"), 1},
+        dialogue{"endsmiddialogue", "3\n70\n",
+                 countprompt + prompts(3) + report("23.333334", "66.666664", "33.333332"), 1},
+        dialogue{"overflowingsum", "2\n3e38 3e38\n",
+                 countprompt + prompts(2) + report("inf", "100", "0"), 0},
+        dialogue{"hugeandtiny", "2\n1e99\n-1e99\n",
+                 countprompt + prompts(2) + report("0", "50", "50"), 0}));
+
+TEST(Output, AnUnwritableOutputEndsWithStatusTwo) {
+  const int status = std::system(("printf '1\\n5\\n' | " MARKREPORT_PATH " > /dev/full"));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace

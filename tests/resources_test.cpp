@@ -1,1 +1,53 @@
+// Numbers of any length are read in bounded memory, with their value exact.
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "runprogram.hpp"
+
+namespace {
+
+// Writes `count` copies of `c` in blocks, so the test itself holds little.
+void writemany(int fd, char c, std::size_t count) {
+  const std::string block(1 << 16, c);
+  while (count > 0) {
+    const std::size_t part = std::min(count, block.size());
+    if (!writeall(fd, block.data(), part)) return;
+    count -= part;
+  }
+}
+
+constexpr std::size_t fiftymegabytes = 50'000'000;
+constexpr long peaklimitkib = 16 * 1024;
+
+TEST(Resources, AFiftyMegabyteMarkIsReadExactlyInLittleMemory) {
+  const programrun run = runprogram([](int fd) {
+    writeall(fd, "1\n85.", 5);
+    writemany(fd, '5', fiftymegabytes);
+    writeall(fd, "\n", 1);
+  });
+  EXPECT_EQ(run.output,
+            "Enter number of Lessons : 1) Enter Mark:Average=85.555557\n"
+            "0% are less than average\n0% are grater than average");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_LT(run.peakresidentkib, peaklimitkib);
+}
+
+TEST(Resources, FiftyMegabytesOfBlanksAndAnExponentRunStayBounded) {
+  const programrun run = runprogram([](int fd) {
+    writeall(fd, "2\n", 2);
+    writemany(fd, ' ', fiftymegabytes);
+    writeall(fd, "7", 1);
+    writemany(fd, '0', fiftymegabytes);
+    writeall(fd, "e-50000000 1e", 13);
+    writemany(fd, '0', fiftymegabytes);
+    writeall(fd, "1\n", 2);
+  });
+  EXPECT_EQ(run.output,
+            "Enter number of Lessons : 1) Enter Mark:2) Enter Mark:Average=8.5\n"
+            "50% are less than average\n50% are grater than average");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_LT(run.peakresidentkib, peaklimitkib);
+}
+
+}  // namespace

@@ -1,1 +1,75 @@
-#include <gtest/gtest.h>
+#include "runprogram.hpp"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+bool writeall(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+programrun runprogram(const std::function<void(int)>& feed) {
+  ::signal(SIGPIPE, SIG_IGN);  // the program may end before it has read all its input
+  int in[2], out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) std::abort();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  // A new session: the program has no controlling terminal, as in a scripted run.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  char path[] = MARKREPORT_PATH;
+  char* argv[] = {path, nullptr};
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, path, &actions, &attributes, argv, environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(in[0]);
+  ::close(out[1]);
+
+  std::thread feeder([&] {
+    feed(in[1]);
+    ::close(in[1]);
+  });
+  programrun run{{}, -1, 0};
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    run.output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(out[0]);
+  feeder.join();
+  int status = 0;
+  struct rusage usage {};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.peakresidentkib = usage.ru_maxrss;
+  return run;
+}
+
+programrun runprogram(const std::string& input) {
+  return runprogram([&](int fd) { writeall(fd, input.data(), input.size()); });
+}

@@ -1,1 +1,114 @@
+#include "numtext/scanreal.hpp"
+
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "chunked.hpp"
+
+namespace {
+
+constexpr float largest = std::numeric_limits<float>::max();
+constexpr float smallest = std::numeric_limits<float>::denorm_min();
+
+// 2^-150, halfway between 0 and the smallest subnormal, written out in full.
+const std::string halfsmallest =
+    "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
+    "094181060791015625e-46";
+// 3 x 2^-150, halfway between the two smallest subnormals.
+const std::string threehalvessmallest =
+    "2.10194769648722560638559437493487419692039291281477365763560242583468662402879090222995"
+    "7282543182373046875e-45";
+// 1 + 2^-24, halfway between 1 and the next float.
+const std::string halfaboveone = "1.000000059604644775390625";
+
+struct realcase {
+  std::string text;
+  bool ok;
+  float value;  // when ok; compared bit for bit, so the sign of a zero counts
+  std::size_t consumed;
+};
+
+std::ostream& operator<<(std::ostream& out, const realcase& c) {
+  return out << '"' << c.text.substr(0, 60) << (c.text.size() > 60 ? "...\"" : "\"");
+}
+
+class RealText : public testing::TestWithParam<realcase> {};
+
+TEST_P(RealText, ReadsTheNearestFloatAndStopsWhereTheNumberEnds) {
+  const realcase& c = GetParam();
+  const numtext::realparse got = numtext::parsereal(c.text.data(), c.text.data() + c.text.size());
+  EXPECT_EQ(got.ok, c.ok);
+  if (c.ok) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), std::bit_cast<std::uint32_t>(c.value))
+        << got.value << " != " << c.value;
+  }
+  EXPECT_EQ(static_cast<std::size_t>(got.stop - c.text.data()), c.consumed);
+}
+
+TEST_P(RealText, GivesTheSameResultWhenFedOneCharacterAtATime) {
+  const realcase& c = GetParam();
+  float value = 12345.0f;
+  std::size_t consumed = 0;
+  const bool ok = feedonebyone<numtext::realscan>(c.text, value, consumed, numtext::realvalue);
+  EXPECT_EQ(ok, c.ok);
+  if (c.ok) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.value));
+  }
+  EXPECT_EQ(consumed, c.consumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, RealText,
+    testing::Values(realcase{"70", true, 70.0f, 2}, realcase{"85.5", true, 85.5f, 4},
+                    realcase{"+9.25x", true, 9.25f, 5}, realcase{".5", true, 0.5f, 2},
+                    realcase{"5.", true, 5.0f, 2}, realcase{"1e3", true, 1000.0f, 3},
+                    realcase{"1E-2", true, 0.01f, 4}, realcase{"2.5e+1", true, 25.0f, 6},
+                    realcase{"-2.5", true, -2.5f, 4}, realcase{"-0", true, -0.0f, 2},
+                    realcase{"0.000", true, 0.0f, 5}, realcase{"85,5", true, 85.0f, 2},
+                    realcase{"1.2.3", true, 1.2f, 3}, realcase{"0x1p3", true, 0.0f, 1},
+                    realcase{"1e3e4", true, 1000.0f, 3}, realcase{"007.50", true, 7.5f, 6}));
+
+INSTANTIATE_TEST_SUITE_P(Failures, RealText,
+                         testing::Values(realcase{"-x", false, 0, 1}, realcase{"+.y", false, 0, 2},
+                                         realcase{".", false, 0, 1}, realcase{"-", false, 0, 1},
+                                         realcase{"1e ", false, 0, 2}, realcase{"1e", false, 0, 2},
+                                         realcase{"1e+", false, 0, 3},
+                                         realcase{"1E-x", false, 0, 3},
+                                         realcase{".e5", false, 0, 1}, realcase{"inf", false, 0, 0},
+                                         realcase{"nan", false, 0, 0},
+                                         realcase{",5", false, 0, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, RealText,
+    testing::Values(
+        // ties to even, and a nudge off the tie however far out it comes
+        realcase{"16777217", true, 16777216.0f, 8}, realcase{"16777219", true, 16777220.0f, 8},
+        realcase{"16777217.000000001", true, 16777218.0f, 18},
+        realcase{halfaboveone, true, 1.0f, halfaboveone.size()},
+        realcase{halfaboveone + std::string(300, '0') + "1", true, std::nextafter(1.0f, 2.0f),
+                 halfaboveone.size() + 301},
+        realcase{"0.1", true, 0.1f, 3}, realcase{"81.833336", true, 245.5f / 3.0f, 9},
+        // overflow keeps the largest finite value and its sign
+        realcase{"3.4028235e38", true, largest, 12}, realcase{"3.5e38", true, largest, 6},
+        realcase{"1e99", true, largest, 4}, realcase{"-1e99", true, -largest, 5},
+        realcase{"1e99999999999999999999999", true, largest, 25},
+        // gradual underflow to the nearest subnormal or a signed zero
+        realcase{"1e-40", true, 1e-40f, 5}, realcase{"1.4e-45", true, smallest, 7},
+        realcase{halfsmallest, true, 0.0f, halfsmallest.size()},
+        realcase{halfsmallest.substr(0, halfsmallest.size() - 4) + std::string(200, '0') + "1e-46",
+                 true, smallest, halfsmallest.size() + 201},
+        realcase{threehalvessmallest, true, 2 * smallest, threehalvessmallest.size()},
+        realcase{"-1e-46", true, -0.0f, 6}, realcase{"1e-99999999999999999999999", true, 0.0f, 26},
+        realcase{"0e99999999", true, 0.0f, 10},
+        // long texts: digits beyond those kept still count for position and rounding
+        realcase{std::string("1").append(400, '0') + "e-400", true, 1.0f, 406},
+        realcase{std::string("0.").append(400, '0') + "85e402", true, 85.0f, 408},
+        realcase{std::string(500, '0') + "85.5", true, 85.5f, 504},
+        realcase{std::string("9").append(38, '9'), true, largest, 39}));
+
+}  // namespace

@@ -1,1 +1,176 @@
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "numtext/istream.hpp"
+#include "numtext/ostream.hpp"
+
+namespace {
+
+using numtext::istream;
+
+// What the streams did, in order: "read" for each call on the source, and each sink write.
+struct console {
+  std::string input;
+  std::size_t chunk = 1 << 20;  // most bytes one read hands over
+  std::size_t position = 0;
+  bool readerror = false;
+  bool writeerror = false;
+  std::vector<std::string> events;
+  std::string output;
+
+  static long read(void* context, char* buffer, std::size_t capacity) {
+    auto& self = *static_cast<console*>(context);
+    self.events.emplace_back("read");
+    if (self.readerror) return -1;
+    const std::size_t size = std::min({capacity, self.chunk, self.input.size() - self.position});
+    std::memcpy(buffer, self.input.data() + self.position, size);
+    self.position += size;
+    return static_cast<long>(size);
+  }
+
+  static bool write(void* context, const char* data, std::size_t size) {
+    auto& self = *static_cast<console*>(context);
+    self.events.emplace_back(data, size);
+    if (self.writeerror) return false;
+    self.output.append(data, size);
+    return true;
+  }
+};
+
+class Streams : public testing::Test {
+ protected:
+  console io;
+  numtext::ostream out{{console::write, &io}, false};
+  istream in{{console::read, &io}, &out};
+};
+
+TEST_F(Streams, ReadsIntegerThenLeavesTheRestForTheNextRead) {
+  io.input = "  +12abc";
+  std::int16_t count = 0;
+  float mark = 7.0f;
+  in >> count >> mark;
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(mark, 7.0f);  // "abc" is no real: the target keeps its value
+  EXPECT_EQ(in.rdstate(), istream::failbit);
+}
+
+TEST_F(Streams, ACountOfThreePointFiveLeavesPointFiveAsTheFirstMark) {
+  io.input = "3.5\n70\n";
+  std::int16_t count = 0;
+  float first = 0, second = 0;
+  in >> count >> first >> second;
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(first, 0.5f);
+  EXPECT_EQ(second, 70.0f);
+  EXPECT_EQ(in.rdstate(), 0u);
+}
+
+TEST_F(Streams, AfterAFailedReadNothingIsReadOrStored) {
+  io.input = "85,5 90 91";
+  float marks[3] = {-1, -1, -1};
+  in >> marks[0] >> marks[1] >> marks[2];
+  EXPECT_EQ(marks[0], 85.0f);
+  EXPECT_EQ(marks[1], -1.0f);
+  EXPECT_EQ(marks[2], -1.0f);
+  EXPECT_TRUE(in.fail());
+  EXPECT_EQ(std::count(io.events.begin(), io.events.end(), "read"), 1);
+}
+
+TEST_F(Streams, ANumberAtTheVeryEndIsStoredAndEndsTheInput) {
+  io.input = "12";
+  std::int16_t count = 0, more = 5;
+  in >> count;
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(in.rdstate(), istream::eofbit);
+  EXPECT_FALSE(in.fail());
+  in >> more;  // nothing is left to read: the read stores nothing and counts as failed
+  EXPECT_EQ(more, 5);
+  EXPECT_TRUE(in.fail());
+}
+
+TEST_F(Streams, InputEndingInWhiteSpaceOrMidNumberFails) {
+  for (const char* text : {"   \n\t", "1e", "-", "1e+", "."}) {
+    console other;
+    other.input = text;
+    istream stream{{console::read, &other}, nullptr};
+    float mark = 3.0f;
+    stream >> mark;
+    EXPECT_EQ(stream.rdstate(), istream::eofbit | istream::failbit) << text;
+    EXPECT_EQ(mark, 3.0f) << text;
+  }
+}
+
+TEST_F(Streams, AnInputErrorMakesTheStreamBad) {
+  io.readerror = true;
+  float mark = 3.0f;
+  in >> mark;
+  EXPECT_TRUE(in.rdstate() & istream::badbit);
+  EXPECT_TRUE(in.fail());
+  EXPECT_EQ(mark, 3.0f);
+}
+
+TEST_F(Streams, NumbersAndWhiteSpaceSplitAcrossEveryRefillReadTheSame) {
+  io.input = " \t\r\n\v\f010 0x0A 85.5e-1 -2.5E+1 " + std::string(70000, ' ') + "1.25";
+  io.chunk = 1;
+  std::int16_t octal = 0, hex = 0;
+  float a = 0, b = 0, c = 0;
+  in >> octal >> hex >> a >> b >> c;
+  EXPECT_EQ(octal, 8);
+  EXPECT_EQ(hex, 10);
+  EXPECT_EQ(a, 8.55f);
+  EXPECT_EQ(b, -25.0f);
+  EXPECT_EQ(c, 1.25f);
+  EXPECT_FALSE(in.fail());
+}
+
+TEST_F(Streams, EachReadFirstFlushesTheTiedOutput) {
+  io.input = "3 70\n";
+  std::int16_t count = 0;
+  float mark = 0;
+  out << "Enter number of Lessons : ";
+  in >> count;
+  out << std::int16_t{1} << ") Enter Mark:";
+  in >> mark;
+  const std::vector<std::string> expected = {"Enter number of Lessons : ", "read",
+                                             "1) Enter Mark:"};
+  EXPECT_EQ(io.events, expected);  // the second read found its number already buffered
+}
+
+TEST_F(Streams, OutputWaitsForAFlushUnlessUnitBuffered) {
+  out << "Average=" << 2.5f;
+  EXPECT_TRUE(io.events.empty());
+  out << numtext::endl;
+  EXPECT_EQ(io.events, std::vector<std::string>{"Average=2.5\n"});
+
+  console terminal;
+  numtext::ostream unit{{console::write, &terminal}, true};
+  unit << "Average=" << 2.5f << numtext::endl;
+  const std::vector<std::string> eachwrite = {"Average=", "2.5", "\n"};
+  EXPECT_EQ(terminal.events, eachwrite);
+}
+
+TEST_F(Streams, AFullBufferIsWrittenAndNothingIsLost) {
+  const std::string line(1000, 'm');
+  for (int i = 0; i < 10; ++i) out << line.c_str();
+  EXPECT_FALSE(io.events.empty());
+  out.flush();
+  EXPECT_EQ(io.output, [&] {
+    std::string all;
+    for (int i = 0; i < 10; ++i) all += line;
+    return all;
+  }());
+}
+
+TEST_F(Streams, AFailedWriteMarksTheStreamBad) {
+  io.writeerror = true;
+  out << "Average=" << numtext::endl;
+  EXPECT_TRUE(out.bad());
+  out << "more" << numtext::endl;  // dropped, and no further attempt
+  EXPECT_EQ(io.events.size(), 1u);
+}
+
+}  // namespace
