@@ -81,6 +81,65 @@ INSTANTIATE_TEST_SUITE_P(
         dialogue{"hugeandtiny", "2\n1e99\n-1e99\n",
                  countprompt + prompts(2) + report("0", "50", "50"), 0}));
 
+// One mark: the average is that mark as read, written back by the real-writing rules.
+struct singlemark {
+  const char* typed;
+  const char* average;
+  int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const singlemark& m) {
+  return out << m.typed;
+}
+
+class SingleMark : public testing::TestWithParam<singlemark> {};
+
+TEST_P(SingleMark, IsReadAndWrittenBack) {
+  const singlemark& m = GetParam();
+  const programrun run = runprogram(std::string("1\n") + m.typed + "\n");
+  EXPECT_EQ(run.output, countprompt + prompts(1) + report(m.average, "0", "0"));
+  EXPECT_EQ(run.status, m.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SingleMark,
+    testing::Values(
+        singlemark{".5", "0.5", 0}, singlemark{"5.", "5", 0}, singlemark{"1e3", "1000", 0},
+        singlemark{"1E-2", "0.01", 0}, singlemark{"80", "80", 0}, singlemark{"72.5", "72.5", 0},
+        singlemark{"0.05", "0.05", 0}, singlemark{"-2.5", "-2.5", 0}, singlemark{"-0", "0", 0},
+        singlemark{"0.00012345", "0.000123", 0}, singlemark{"0.0001", "1e-04", 0},
+        singlemark{"1.5e-7", "1.5e-07", 0}, singlemark{"10000000", "1e+07", 0},
+        singlemark{"3.4028235e38", "3.402823e+38", 0}, singlemark{"1e99", "3.402823e+38", 0},
+        singlemark{"-1e99", "-3.402823e+38", 0}, singlemark{"0.9999996", "1", 0},
+        singlemark{"0.0078125", "0.007813", 0}, singlemark{"-x", "0", 1}, singlemark{"+.y", "0", 1},
+        singlemark{"1e ", "0", 1}, singlemark{"abc", "0", 1}));
+
+// The count's text decides how many prompts are written; the rest of its line feeds the marks.
+struct counttext {
+  const char* typed;
+  int prompts;
+  int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const counttext& c) {
+  return out << c.typed;
+}
+
+class CountText : public testing::TestWithParam<counttext> {};
+
+TEST_P(CountText, GivesThisManyPrompts) {
+  const counttext& c = GetParam();
+  const programrun run = runprogram(std::string(c.typed) + "\n");
+  EXPECT_EQ(run.output.rfind(countprompt + prompts(c.prompts) + "Average=", 0), 0u) << run.output;
+  EXPECT_EQ(run.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CountText,
+                         testing::Values(counttext{"  +12abc", 12, 1}, counttext{"0x1F", 31, 1},
+                                         counttext{"-0x10", 0, 0}, counttext{"0", 0, 0},
+                                         counttext{"08", 0, 0}, counttext{"0x ", 0, 1},
+                                         counttext{"65537", 1, 1}, counttext{"40000", 0, 0}));
+
 TEST(Output, AnUnwritableOutputEndsWithStatusTwo) {
   const int status = std::system(("printf '1\\n5\\n' | " MARKREPORT_PATH " > /dev/full"));
   ASSERT_TRUE(WIFEXITED(status));
