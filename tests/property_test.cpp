@@ -1,0 +1,163 @@
+// The number text checked against the exact references on many generated inputs.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numtext/formatreal.hpp"
+#include "numtext/scanint.hpp"
+#include "numtext/scanreal.hpp"
+#include "reference/reference.hpp"
+
+namespace {
+
+std::string written(float value) {
+  char text[numtext::realtextcapacity];
+  return {text, numtext::formatreal(value, text)};
+}
+
+float frombits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+std::uint32_t bitsof(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+void expectreadsasreference(const std::string& text) {
+  const numtext::realparse got = numtext::parsereal(text.data(), text.data() + text.size());
+  const referencereal want = readrealreference(text);
+  ASSERT_EQ(got.ok, want.ok) << text;
+  ASSERT_EQ(static_cast<std::size_t>(got.stop - text.data()), want.consumed) << text;
+  if (want.ok) {
+    ASSERT_EQ(bitsof(got.value), bitsof(want.value)) << text;
+  }
+}
+
+TEST(WriterProperty, EveryExponentWithBoundaryAndRandomMantissas) {
+  std::mt19937 random(20261222);
+  const std::vector<std::uint32_t> boundaries = {0,        1,        2,        3,        0x3fffff,
+                                                 0x400000, 0x400001, 0x7ffffe, 0x7fffff, 0x555555};
+  for (std::uint32_t biased = 0; biased < 255; ++biased) {
+    std::vector<std::uint32_t> mantissas = boundaries;
+    for (int i = 0; i < 40; ++i) mantissas.push_back(random() & 0x7fffff);
+    for (std::uint32_t mantissa : mantissas) {
+      for (std::uint32_t sign : {0u, 0x80000000u}) {
+        const float value = frombits(sign | (biased << 23) | mantissa);
+        ASSERT_EQ(written(value), writereference(value)) << std::hex << bitsof(value);
+      }
+    }
+  }
+}
+
+TEST(WriterProperty, AroundEveryPowerOfTenAndEverySeventhDecimalTie) {
+  for (int k = -45; k <= 38; ++k) {
+    const float near = static_cast<float>(std::pow(10.0, k));
+    for (int step = -3; step <= 3; ++step) {
+      const float value = frombits(static_cast<std::uint32_t>(static_cast<int>(bitsof(near)) + step));
+      ASSERT_EQ(written(value), writereference(value)) << std::hex << bitsof(value);
+    }
+  }
+  // x.5e-6 is a float exactly when it is a multiple of 2^-k in range: 2^-7 = 0.0078125 is one,
+  // and so are its odd multiples; each is a tie at the seventh decimal.
+  for (std::uint32_t odd = 1; odd < 200000; odd += 2) {
+    const float value = std::ldexp(static_cast<float>(odd), -7);
+    ASSERT_EQ(written(value), writereference(value)) << value;
+  }
+}
+
+TEST(IntReaderProperty, RandomTextsReadAsTheReference) {
+  std::mt19937 random(7);
+  const std::string alphabet = "+-0123456789abcdefABCDEFxX. ";
+  for (int n = 0; n < 50000; ++n) {
+    std::string text(1 + random() % 14, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    const numtext::intparse got = numtext::parseint(text.data(), text.data() + text.size());
+    const referenceint want = readintreference(text);
+    ASSERT_EQ(got.ok, want.ok) << text;
+    ASSERT_EQ(static_cast<std::size_t>(got.stop - text.data()), want.consumed) << text;
+    if (want.ok) {
+      ASSERT_EQ(got.value, want.value) << text;
+    }
+  }
+}
+
+TEST(RealReaderProperty, RandomGrammarTexts) {
+  std::mt19937 random(11);
+  const std::string alphabet = "+-.eE0123456789 x0000";
+  for (int n = 0; n < 50000; ++n) {
+    std::string text(1 + random() % 16, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    expectreadsasreference(text);
+  }
+}
+
+TEST(RealReaderProperty, MarkLikeTexts) {
+  std::mt19937 random(13);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text = std::to_string(random() % 10000);
+    if (random() % 2 != 0) text += "." + std::to_string(random() % 100000);
+    if (random() % 4 == 0) text += "e" + std::to_string(static_cast<int>(random() % 40) - 20);
+    expectreadsasreference(text);
+  }
+}
+
+// The exact decimal halfway point between a positive float and the next one up.
+std::string halfway(std::uint32_t bits) {
+  const std::uint32_t biased = bits >> 23;
+  const std::uint64_t m = biased != 0 ? (bits & 0x7fffff) | 0x800000 : bits & 0x7fffff;
+  const int e = biased != 0 ? static_cast<int>(biased) - 150 : -149;
+  const std::string text = exactdecimal(2 * m + 1, e - 1);
+  return text.find('.') == std::string::npos ? text + "." : text;
+}
+
+// The text one unit lower in its last digit, as in 0.125 -> 0.124 or 3000. -> 2999.
+std::string onelower(std::string text) {
+  for (std::size_t i = text.size(); i-- > 0;) {
+    if (text[i] == '.') continue;
+    if (text[i] != '0') {
+      --text[i];
+      break;
+    }
+    text[i] = '9';
+  }
+  return text;
+}
+
+TEST(RealReaderProperty, HalfwayPointsExactAndNudgedFarOut) {
+  std::mt19937 random(17);
+  std::vector<std::uint32_t> picks = {0, 1, 2, 0x7fffff, 0x800000, 0x800001, 0x7f7ffffe};
+  for (int n = 0; n < 600; ++n) picks.push_back(static_cast<std::uint32_t>(random() % 0x7f7fffff));
+  for (std::uint32_t bits : picks) {
+    const std::string exact = halfway(bits);
+    const float below = frombits(bits), above = frombits(bits + 1);
+    const float even = (bits & 1) == 0 ? below : above;
+    std::string up = exact + std::string(1 + random() % 300, '0') + "1";
+    std::string down = onelower(exact) + std::string(1 + random() % 300, '9');
+    for (const std::string& text : {exact, up, down}) expectreadsasreference(text);
+    const auto value = [](const std::string& text) {
+      return numtext::parsereal(text.data(), text.data() + text.size()).value;
+    };
+    EXPECT_EQ(bitsof(value(exact)), bitsof(even)) << exact;
+    EXPECT_EQ(bitsof(value(up)), bitsof(above)) << up;
+    EXPECT_EQ(bitsof(value(down)), bitsof(below)) << down;
+  }
+}
+
+TEST(RealReaderProperty, ZeroRunsFarExponentsAndTheSubnormalEdge) {
+  std::mt19937 random(19);
+  for (int n = 0; n < 3000; ++n) {
+    const std::string digits = std::to_string(1 + random() % 999999);
+    const std::string zeros(random() % 400, '0');
+    const int exponent = static_cast<int>(random() % 1000) - 500;
+    expectreadsasreference("0." + zeros + digits + "e" + std::to_string(exponent));
+    expectreadsasreference(digits + zeros + "e" + std::to_string(exponent));
+    expectreadsasreference(zeros + digits + "." + zeros + "e-" + std::to_string(random() % 60));
+    expectreadsasreference(digits + "e-" + std::to_string(40 + random() % 15));
+  }
+  for (const char* text : {"1e99999999999999999999", "1e-99999999999999999999", "1e+4000",
+                           "123e-4000", "0e4000", "-5e-324", "1.1754942e-38", "1.1754943e-38"}) {
+    expectreadsasreference(text);
+  }
+}
+
+}  // namespace
