@@ -20,8 +20,12 @@ std::string written(float value) {
   return {text, numtext::formatreal(value, text)};
 }
 
-float frombits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-std::uint32_t bitsof(float value) { return std::bit_cast<std::uint32_t>(value); }
+float frombits(std::uint32_t bits) {
+  return std::bit_cast<float>(bits);
+}
+std::uint32_t bitsof(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
 
 void expectreadsasreference(const std::string& text) {
   const numtext::realparse got = numtext::parsereal(text.data(), text.data() + text.size());
@@ -53,7 +57,8 @@ TEST(WriterProperty, AroundEveryPowerOfTenAndEverySeventhDecimalTie) {
   for (int k = -45; k <= 38; ++k) {
     const float near = static_cast<float>(std::pow(10.0, k));
     for (int step = -3; step <= 3; ++step) {
-      const float value = frombits(static_cast<std::uint32_t>(static_cast<int>(bitsof(near)) + step));
+      const float value =
+          frombits(static_cast<std::uint32_t>(static_cast<int>(bitsof(near)) + step));
       ASSERT_EQ(written(value), writereference(value)) << std::hex << bitsof(value);
     }
   }

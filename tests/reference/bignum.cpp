@@ -116,7 +116,9 @@ void bignum::trim() {
   while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
 }
 
-bignum operator<<(bignum a, unsigned bits) { return a.shiftleft(bits); }
+bignum operator<<(bignum a, unsigned bits) {
+  return a.shiftleft(bits);
+}
 
 quotient divide(const bignum& a, const bignum& b) {
   if (b.iszero()) throw std::logic_error("bignum divide by zero");

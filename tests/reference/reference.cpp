@@ -8,8 +8,12 @@
 
 namespace {
 
-bool decimaldigit(char c) { return c >= '0' && c <= '9'; }
-bool octaldigit(char c) { return c >= '0' && c <= '7'; }
+bool decimaldigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool octaldigit(char c) {
+  return c >= '0' && c <= '7';
+}
 bool hexdigit(char c) {
   return decimaldigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
