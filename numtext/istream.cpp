@@ -14,18 +14,26 @@ bool iswhitespace(char c) {
 
 istream& istream::operator>>(std::int16_t& target) {
   intscan state;
-  if (readnumber(state)) target = intvalue(state);
+  if (startread() && scannumber(state)) target = intvalue(state);
   return *this;
 }
 
 istream& istream::operator>>(float& target) {
+  if (!startread()) return *this;
+  // Most marks are short and lie whole in the buffer: read them in one pass.
+  const quickread quick = quickreal(next_, end_, false);
+  if (quick.decided) {
+    next_ = quick.stop;
+    target = quick.value;
+    return *this;
+  }
   realscan state;
-  if (readnumber(state)) target = realvalue(state);
+  if (scannumber(state)) target = realvalue(state);
   return *this;
 }
 
-template <class Scan>
-bool istream::readnumber(Scan& state) {
+// Prepares a read: true when a character other than white space is waiting.
+bool istream::startread() {
   if (state_ != 0) {
     // Nothing is read once the input has ended or failed. The read stored nothing, so the
     // stream counts as failed from here on.
@@ -33,7 +41,11 @@ bool istream::readnumber(Scan& state) {
     return false;
   }
   if (tie_ != nullptr) tie_->flush();
-  if (!skipwhitespace()) return false;
+  return skipwhitespace();
+}
+
+template <class Scan>
+bool istream::scannumber(Scan& state) {
   for (;;) {
     const scanstep step = scan(state, next_, end_);
     next_ = step.stop;

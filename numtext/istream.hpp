@@ -36,8 +36,9 @@ class istream {
   bool fail() const { return (state_ & (failbit | badbit)) != 0; }
 
  private:
+  bool startread();
   template <class Scan>
-  bool readnumber(Scan& state);
+  bool scannumber(Scan& state);
   bool skipwhitespace();
   bool refill();
 

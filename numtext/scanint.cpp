@@ -52,12 +52,15 @@ scanstep scan(intscan& s, const char* p, const char* last) {
         s.at = phase::digits;
         break;
       case phase::digits:
-        for (; p != last; ++p) {
-          const unsigned digit = digitvalue(*p);
-          if (digit >= s.base) return {p, scanstatus::done};
-          s.value = s.value * s.base + digit;  // wraps modulo 2^32 by design
+        // Values wrap modulo 2^32 by design.
+        if (s.base == 16) {
+          for (; p != last && digitvalue(*p) < 16; ++p) s.value = s.value * 16 + digitvalue(*p);
+        } else {
+          for (; p != last && static_cast<unsigned>(*p - '0') < s.base; ++p) {
+            s.value = s.value * s.base + static_cast<unsigned>(*p - '0');
+          }
         }
-        return {p, scanstatus::more};
+        return {p, p == last ? scanstatus::more : scanstatus::done};
     }
   }
 }

@@ -1,7 +1,13 @@
 #include "numtext/scanreal.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace numtext {
 namespace {
@@ -14,35 +20,80 @@ bool isdigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-void keep(realscan& s, char c) {
-  if (s.ndigits < 19) s.leading = s.leading * 10 + static_cast<unsigned>(c - '0');
-  s.digits[s.ndigits++] = c;
-}
-
-void integerdigit(realscan& s, char c) {
-  s.sawdigit = true;
-  if (s.ndigits == 0 && c == '0') return;
-  if (s.ndigits < keptdigits) {
-    keep(s, c);
-  } else {
-    ++s.scale;
-    s.nonzeroafterkept |= c != '0';
+// Takes the run of digits that starts at `p` into the state and returns where it ends. Short
+// numbers rarely get here (see quickreal), so this is built for long runs: find the run, copy
+// what is kept, and look at the rest only for a non-zero digit.
+const char* takedigits(realscan& s, const char* p, const char* last, bool fraction) {
+  const char* const start = p;
+  const char* end = p;
+  while (end != last && isdigit(*end)) ++end;
+  if (s.ndigits == 0) {
+    // Leading zeros only move the point.
+    while (p != end && *p == '0') ++p;
+    if (fraction) s.scale -= p - start;
   }
-}
-
-void fractiondigit(realscan& s, char c) {
-  s.sawdigit = true;
-  if (s.ndigits == 0 && c == '0') {
-    --s.scale;
-  } else if (s.ndigits < keptdigits) {
-    keep(s, c);
-    --s.scale;
-  } else {
-    s.nonzeroafterkept |= c != '0';
+  const auto kept = static_cast<int>(std::min<std::ptrdiff_t>(end - p, keptdigits - s.ndigits));
+  std::memcpy(s.digits + s.ndigits, p, static_cast<std::size_t>(kept));
+  for (int i = s.ndigits; i < std::min(19, s.ndigits + kept); ++i) {
+    s.leading = s.leading * 10 + static_cast<unsigned>(s.digits[i] - '0');
   }
+  s.ndigits += kept;
+  p += kept;
+  if (fraction) {
+    s.scale -= kept;
+  } else {
+    s.scale += end - p;  // digits beyond those kept still move the point
+  }
+  bool nonzero = false;
+  for (; p != end; ++p) nonzero |= *p != '0';
+  s.nonzeroafterkept |= nonzero;
+  s.sawdigit |= end != start;
+  return end;
 }
 
 constexpr float exactpowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// Correctly rounded doubles of 10^-65 to 10^40, the powers that a value in float range with
+// up to 19 leading digits can need.
+constexpr int smallestpower = -65;
+constexpr double doublepowers[] = {
+    1e-65, 1e-64, 1e-63, 1e-62, 1e-61, 1e-60, 1e-59, 1e-58, 1e-57, 1e-56, 1e-55, 1e-54,
+    1e-53, 1e-52, 1e-51, 1e-50, 1e-49, 1e-48, 1e-47, 1e-46, 1e-45, 1e-44, 1e-43, 1e-42,
+    1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30,
+    1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18,
+    1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,
+    1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,
+    1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,
+    1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,
+    1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40,
+};
+
+// The float nearest to leading x 10^e10, worked out in double precision with a bound on its
+// error, when that bound decides the rounding. The double result is within
+// 2^-50 of the exact value, relatively (three roundings, and at most 10^-18 from digits beyond
+// the nineteenth), so unless it lies that close to a point halfway between two floats,
+// rounding it to float rounds the exact value.
+std::optional<float> boundedestimate(std::uint64_t leading, std::int64_t e10) {
+  if (e10 < smallestpower || e10 > 40) return std::nullopt;
+  const double estimate =
+      static_cast<double>(leading) * doublepowers[static_cast<std::size_t>(e10 - smallestpower)];
+  if (estimate >= 0x1p+128) return std::numeric_limits<float>::max();
+  if (estimate >= 0x1p-126) {
+    // A normal float keeps the top 24 of the double's 53 bits; the 29 below them say how far
+    // the double is from halfway. 16 units there is well beyond 2^-50.
+    const auto bits = std::bit_cast<std::uint64_t>(estimate);
+    const std::uint64_t below = bits & ((std::uint64_t{1} << 29) - 1);
+    constexpr std::uint64_t halfway = std::uint64_t{1} << 28;
+    if (below + 16 >= halfway && below <= halfway + 16) return std::nullopt;
+  } else {
+    // A subnormal is a whole multiple of 2^-149: how far from halfway between two of them?
+    const double multiples = estimate * 0x1p+149;
+    const double offhalf = multiples - std::floor(multiples) - 0.5;
+    if (offhalf > -0x1p-26 && offhalf < 0x1p-26) return std::nullopt;
+  }
+  const auto rounded = static_cast<float>(estimate);
+  return rounded > std::numeric_limits<float>::max() ? std::numeric_limits<float>::max() : rounded;
+}
 
 float withsign(const realscan& s, float magnitude) {
   return s.negative ? -magnitude : magnitude;
@@ -63,7 +114,7 @@ scanstep scan(realscan& s, const char* p, const char* last) {
         s.at = phase::integer;
         break;
       case phase::integer:
-        for (; p != last && isdigit(*p); ++p) integerdigit(s, *p);
+        p = takedigits(s, p, last, false);
         if (p == last) return {p, scanstatus::more};
         if (*p == '.') {
           ++p;
@@ -72,7 +123,7 @@ scanstep scan(realscan& s, const char* p, const char* last) {
         }
         [[fallthrough]];
       case phase::fraction:
-        for (; p != last && isdigit(*p); ++p) fractiondigit(s, *p);
+        p = takedigits(s, p, last, true);
         if (p == last) return {p, scanstatus::more};
         if (!s.sawdigit) return {p, scanstatus::failed};
         if (*p != 'e' && *p != 'E') return {p, scanstatus::done};
@@ -124,6 +175,10 @@ float realvalue(const realscan& s) {
     return withsign(s, e10 < 0 ? digits / exactpowers[-e10] : digits * exactpowers[e10]);
   }
 
+  const int leadingcount = s.ndigits < 19 ? s.ndigits : 19;
+  const std::optional<float> estimate = boundedestimate(s.leading, e10 + s.ndigits - leadingcount);
+  if (estimate) return withsign(s, *estimate);
+
   // Everything else goes through the library's correctly rounded conversion. A '1' after the
   // kept digits stands for the non-zero digits that followed them: it moves the value off an
   // exact halfway point in the right direction and nowhere else.
@@ -144,7 +199,69 @@ float realvalue(const realscan& s) {
   return withsign(s, magnitude);
 }
 
+quickread quickreal(const char* p, const char* last, bool inputends) {
+  constexpr quickread undecided{nullptr, 0.0f, false};
+  bool negative = false;
+  if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t leading = 0;
+  int significant = 0;
+  std::int64_t e10 = 0;
+  bool sawdigit = false;
+  for (; p != last && *p == '0'; ++p) sawdigit = true;
+  for (; p != last && isdigit(*p); ++p) {
+    if (++significant > 19) return undecided;
+    leading = leading * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (p != last && *p == '.') {
+    ++p;
+    if (significant == 0) {
+      for (; p != last && *p == '0'; ++p) --e10;
+    }
+    for (; p != last && isdigit(*p); ++p) {
+      if (++significant > 19) return undecided;
+      leading = leading * 10 + static_cast<unsigned>(*p - '0');
+      --e10;
+    }
+    sawdigit |= e10 != 0;
+  }
+  sawdigit |= significant != 0;
+  if (!sawdigit) return undecided;
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool exponentnegative = false;
+    if (p != last && (*p == '+' || *p == '-')) exponentnegative = *p++ == '-';
+    if (p == last || !isdigit(*p)) return undecided;
+    int exponent = 0;
+    for (; p != last && isdigit(*p); ++p) {
+      if (exponent > 99999) return undecided;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    e10 += exponentnegative ? -exponent : exponent;
+  }
+  if (p == last && !inputends) return undecided;
+
+  float magnitude = 0.0f;
+  if (leading == 0) {
+    magnitude = 0.0f;
+  } else if (leading <= (1u << 24) && e10 >= -10 && e10 <= 10) {
+    // The digits and the power of ten are exact floats: one operation rounds once.
+    magnitude = e10 < 0 ? static_cast<float>(leading) / exactpowers[-e10]
+                        : static_cast<float>(leading) * exactpowers[e10];
+  } else if (e10 + significant >= 40) {
+    magnitude = std::numeric_limits<float>::max();
+  } else if (e10 + significant <= -46) {
+    magnitude = 0.0f;
+  } else {
+    const std::optional<float> estimate = boundedestimate(leading, e10);
+    if (!estimate) return undecided;
+    magnitude = *estimate;
+  }
+  return {p, negative ? -magnitude : magnitude, true};
+}
+
 realparse parsereal(const char* first, const char* last) {
+  const quickread quick = quickreal(first, last, true);
+  if (quick.decided) return {quick.value, quick.stop, true};
   realscan state;
   scanstep step = scan(state, first, last);
   if (step.status == scanstatus::more) step.status = finish(state);

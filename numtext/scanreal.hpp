@@ -46,6 +46,16 @@ scanstatus finish(const realscan& state);
 // The value of a completed scan, correctly rounded (ties to even).
 float realvalue(const realscan& state);
 
+struct quickread {
+  const char* stop;
+  float value;
+  bool decided;  // false: the text needs the full scanner, from its start
+};
+
+// One pass over a short mark (sign, at most seven digits with an optional point, no exponent)
+// whose end lies inside [first, last), or at `last` when `inputends`.
+quickread quickreal(const char* first, const char* last, bool inputends);
+
 struct realparse {
   float value;
   const char* stop;
