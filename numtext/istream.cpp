@@ -4,13 +4,6 @@
 #include "numtext/scanreal.hpp"
 
 namespace numtext {
-namespace {
-
-bool iswhitespace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-}  // namespace
 
 istream& istream::operator>>(std::int16_t& target) {
   intscan state;
@@ -27,21 +20,21 @@ istream& istream::operator>>(float& target) {
     target = quick.value;
     return *this;
   }
+  return readlongreal(target);
+}
+
+// Kept apart so that the short path above has a light frame.
+istream& istream::readlongreal(float& target) {
   realscan state;
   if (scannumber(state)) target = realvalue(state);
   return *this;
 }
 
-// Prepares a read: true when a character other than white space is waiting.
-bool istream::startread() {
-  if (state_ != 0) {
-    // Nothing is read once the input has ended or failed. The read stored nothing, so the
-    // stream counts as failed from here on.
-    state_ |= failbit;
-    return false;
-  }
-  if (tie_ != nullptr) tie_->flush();
-  return skipwhitespace();
+bool istream::refuse() {
+  // Nothing is read once the input has ended or failed. The read stored nothing, so the stream
+  // counts as failed from here on.
+  state_ |= failbit;
+  return false;
 }
 
 template <class Scan>

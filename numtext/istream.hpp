@@ -36,7 +36,16 @@ class istream {
   bool fail() const { return (state_ & (failbit | badbit)) != 0; }
 
  private:
-  bool startread();
+  // Prepares a read: true when a character other than white space is waiting.
+  bool startread() {
+    if (state_ != 0) return refuse();
+    if (tie_ != nullptr) tie_->flush();
+    while (next_ != end_ && iswhitespace(*next_)) ++next_;
+    return next_ != end_ || skipwhitespace();
+  }
+  static bool iswhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  bool refuse();
+  [[gnu::noinline]] istream& readlongreal(float& target);
   template <class Scan>
   bool scannumber(Scan& state);
   bool skipwhitespace();

@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "numtext/formatint.hpp"
 
 namespace numtext {
 
@@ -21,18 +24,46 @@ class ostream {
   ostream& operator=(const ostream&) = delete;
   ~ostream() { flush(); }
 
-  ostream& operator<<(const char* literal);
-  ostream& operator<<(std::int16_t value);
+  // A literal text, written as it is.
+  template <std::size_t size>
+  ostream& operator<<(const char (&literal)[size]) {
+    put(literal, size - 1);
+    return endwrite();
+  }
+  ostream& operator<<(std::int16_t value) {
+    // Straight into the buffer when it has room for the longest text.
+    if (sizeof buffer_ - used_ >= inttextcapacity) {
+      used_ = static_cast<std::size_t>(formatint(value, buffer_ + used_) - buffer_);
+      return endwrite();
+    }
+    char text[inttextcapacity];
+    put(text, static_cast<std::size_t>(formatint(value, text) - text));
+    return endwrite();
+  }
   ostream& operator<<(float value);
   ostream& operator<<(ostream& (*manipulator)(ostream&)) { return manipulator(*this); }
 
-  void flush();
+  void flush() {
+    if (used_ != 0) drain();
+  }
   // Whether some output could not be written; it is then dropped.
   bool bad() const { return bad_; }
 
  private:
-  void put(const char* data, std::size_t size);
-  ostream& endwrite();
+  void put(const char* data, std::size_t size) {
+    if (size <= sizeof buffer_ - used_) {
+      std::memcpy(buffer_ + used_, data, size);
+      used_ += size;
+    } else {
+      putlong(data, size);
+    }
+  }
+  void putlong(const char* data, std::size_t size);
+  ostream& endwrite() {
+    if (unitbuffered_) flush();
+    return *this;
+  }
+  void drain();
 
   bytesink sink_;
   bool unitbuffered_;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <optional>
+
+#include "numtext/decimalcompare.hpp"
 
 namespace numtext {
 namespace {
@@ -95,6 +96,39 @@ std::optional<float> boundedestimate(std::uint64_t leading, std::int64_t e10) {
   return rounded > std::numeric_limits<float>::max() ? std::numeric_limits<float>::max() : rounded;
 }
 
+// The float nearest to the kept digits x 10^e10 when the estimate lies too close to a point
+// halfway between two floats: one exact comparison with that point decides. (The library's
+// conversion would do as well, but it reads all the digits again and is slow on these.)
+float byhalfway(const realscan& s, std::int64_t e10) {
+  const int leadingcount = s.ndigits < 19 ? s.ndigits : 19;
+  const double estimate =
+      static_cast<double>(s.leading) *
+      doublepowers[static_cast<std::size_t>(e10 + s.ndigits - leadingcount - smallestpower)];
+  float lower = 0.0f;
+  std::uint64_t m = 0;  // the halfway point is m x 2^e2
+  int e2 = 0;
+  if (estimate >= 0x1p-126) {
+    // The float below keeps the double's top bits; halfway sets the next one.
+    const std::uint64_t floatbits = std::bit_cast<std::uint64_t>(estimate) >> 29;
+    lower = static_cast<float>(std::bit_cast<double>(floatbits << 29));
+    int exponent = 0;
+    const double fraction =
+        std::frexp(std::bit_cast<double>(floatbits << 29 | std::uint64_t{1} << 28), &exponent);
+    m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    e2 = exponent - 53;
+  } else {
+    const double multiples = std::floor(estimate * 0x1p+149);
+    lower = static_cast<float>(std::ldexp(multiples, -149));
+    m = 2 * static_cast<std::uint64_t>(multiples) + 1;
+    e2 = -150;
+  }
+  constexpr float largest = std::numeric_limits<float>::max();
+  const float upper = lower == largest ? largest : std::nextafter(lower, 2 * largest);
+  const int order = comparedecimal(s.digits, s.ndigits, s.nonzeroafterkept, e10, m, e2);
+  if (order != 0) return order < 0 ? lower : upper;
+  return (std::bit_cast<std::uint32_t>(lower) & 1) == 0 ? lower : upper;
+}
+
 float withsign(const realscan& s, float magnitude) {
   return s.negative ? -magnitude : magnitude;
 }
@@ -171,7 +205,7 @@ float realvalue(const realscan& s) {
   // the exact quotient or product once.
   if (!s.nonzeroafterkept && s.ndigits <= 19 && s.leading <= (1u << 24) && e10 >= -10 &&
       e10 <= 10) {
-    const float digits = static_cast<float>(s.leading);
+    const float digits = static_cast<float>(static_cast<std::int32_t>(s.leading));
     return withsign(s, e10 < 0 ? digits / exactpowers[-e10] : digits * exactpowers[e10]);
   }
 
@@ -179,84 +213,70 @@ float realvalue(const realscan& s) {
   const std::optional<float> estimate = boundedestimate(s.leading, e10 + s.ndigits - leadingcount);
   if (estimate) return withsign(s, *estimate);
 
-  // Everything else goes through the library's correctly rounded conversion. A '1' after the
-  // kept digits stands for the non-zero digits that followed them: it moves the value off an
-  // exact halfway point in the right direction and nowhere else.
-  char text[keptdigits + 1 + 1 + 24];
-  char* end = text;
-  for (int i = 0; i < s.ndigits; ++i) *end++ = s.digits[i];
-  std::int64_t written = e10;
-  if (s.nonzeroafterkept) {
-    *end++ = '1';
-    --written;
+  return withsign(s, byhalfway(s, e10));
+}
+
+// The rest of quickreal, for texts with an exponent or digits that no single float operation
+// rounds exactly; kept apart so that plain marks take a short path.
+[[gnu::noinline]] quickread quickrealrest(const char* p, const char* last, bool inputends,
+                                          bool negative, std::uint64_t leading, std::int64_t e10) {
+  constexpr quickread undecided{nullptr, 0.0f, false};
+  const auto digitat = [](const char* at) { return static_cast<unsigned char>(*at - '0'); };
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool exponentnegative = false;
+    if (p != last && (*p == '+' || *p == '-')) exponentnegative = *p++ == '-';
+    const char* const exponentdigits = p;
+    int exponent = 0;
+    for (; p != last && digitat(p) < 10 && p - exponentdigits < 6; ++p) {
+      exponent = exponent * 10 + digitat(p);
+    }
+    if (p == exponentdigits || (p != last && digitat(p) < 10)) return undecided;
+    e10 += exponentnegative ? -exponent : exponent;
   }
-  *end++ = 'e';
-  end = std::to_chars(end, text + sizeof text, written).ptr;
+  if (p == last && !inputends) return undecided;
   float magnitude = 0.0f;
-  if (std::from_chars(text, end, magnitude).ec != std::errc{}) {
-    magnitude = top > 0 ? largest : 0.0f;  // out of range on one side or the other
+  if (leading != 0 && leading <= (1u << 24) && e10 >= -10 && e10 <= 10) {
+    const auto digits = static_cast<float>(static_cast<std::int32_t>(leading));
+    magnitude = e10 < 0 ? digits / exactpowers[-e10] : digits * exactpowers[e10];
+  } else if (leading != 0) {
+    const std::optional<float> estimate = boundedestimate(leading, e10);
+    if (!estimate) return undecided;
+    magnitude = *estimate;
   }
-  return withsign(s, magnitude);
+  return {p, negative ? -magnitude : magnitude, true};
 }
 
 quickread quickreal(const char* p, const char* last, bool inputends) {
   constexpr quickread undecided{nullptr, 0.0f, false};
   bool negative = false;
   if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // One loop over digits and at most one point. Texts of more than 19 significant digits are
+  // handed to the full scanner as soon as the twentieth appears.
+  const char* const mantissa = p;
+  const char* point = nullptr;
   std::uint64_t leading = 0;
-  int significant = 0;
-  std::int64_t e10 = 0;
-  bool sawdigit = false;
-  for (; p != last && *p == '0'; ++p) sawdigit = true;
-  for (; p != last && isdigit(*p); ++p) {
-    if (++significant > 19) return undecided;
-    leading = leading * 10 + static_cast<unsigned>(*p - '0');
-  }
-  if (p != last && *p == '.') {
-    ++p;
-    if (significant == 0) {
-      for (; p != last && *p == '0'; ++p) --e10;
+  for (; p != last; ++p) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit < 10) {
+      if (leading >= 1'000'000'000'000'000'000u) return undecided;
+      leading = leading * 10 + digit;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
+    } else {
+      break;
     }
-    for (; p != last && isdigit(*p); ++p) {
-      if (++significant > 19) return undecided;
-      leading = leading * 10 + static_cast<unsigned>(*p - '0');
-      --e10;
-    }
-    sawdigit |= e10 != 0;
   }
-  sawdigit |= significant != 0;
-  if (!sawdigit) return undecided;
-  if (p != last && (*p == 'e' || *p == 'E')) {
-    ++p;
-    bool exponentnegative = false;
-    if (p != last && (*p == '+' || *p == '-')) exponentnegative = *p++ == '-';
-    if (p == last || !isdigit(*p)) return undecided;
-    int exponent = 0;
-    for (; p != last && isdigit(*p); ++p) {
-      if (exponent > 99999) return undecided;
-      exponent = exponent * 10 + (*p - '0');
-    }
-    e10 += exponentnegative ? -exponent : exponent;
+  const std::int64_t length = p - mantissa;
+  if (length - (point != nullptr ? 1 : 0) == 0) return undecided;
+  const std::int64_t e10 = point != nullptr ? point + 1 - p : 0;
+  // A plain mark: its digits and the power of ten are exact floats, so one division rounds.
+  if (p != last && *p != 'e' && *p != 'E' && leading <= (1u << 24) && e10 >= -10) {
+    const float magnitude =
+        static_cast<float>(static_cast<std::int32_t>(leading)) / exactpowers[-e10];
+    return {p, negative ? -magnitude : magnitude, true};
   }
-  if (p == last && !inputends) return undecided;
-
-  float magnitude = 0.0f;
-  if (leading == 0) {
-    magnitude = 0.0f;
-  } else if (leading <= (1u << 24) && e10 >= -10 && e10 <= 10) {
-    // The digits and the power of ten are exact floats: one operation rounds once.
-    magnitude = e10 < 0 ? static_cast<float>(leading) / exactpowers[-e10]
-                        : static_cast<float>(leading) * exactpowers[e10];
-  } else if (e10 + significant >= 40) {
-    magnitude = std::numeric_limits<float>::max();
-  } else if (e10 + significant <= -46) {
-    magnitude = 0.0f;
-  } else {
-    const std::optional<float> estimate = boundedestimate(leading, e10);
-    if (!estimate) return undecided;
-    magnitude = *estimate;
-  }
-  return {p, negative ? -magnitude : magnitude, true};
+  return quickrealrest(p, last, inputends, negative, leading, e10);
 }
 
 realparse parsereal(const char* first, const char* last) {

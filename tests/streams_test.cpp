@@ -154,15 +154,14 @@ TEST_F(Streams, OutputWaitsForAFlushUnlessUnitBuffered) {
 }
 
 TEST_F(Streams, AFullBufferIsWrittenAndNothingIsLost) {
-  const std::string line(1000, 'm');
-  for (int i = 0; i < 10; ++i) out << line.c_str();
+  std::string all;
+  for (int i = 0; i < 1000; ++i) {
+    out << "1) Enter Mark:" << std::int16_t{-32768} << 3.402823e38f;
+    all += "1) Enter Mark:-327683.402823e+38";
+  }
   EXPECT_FALSE(io.events.empty());
   out.flush();
-  EXPECT_EQ(io.output, [&] {
-    std::string all;
-    for (int i = 0; i < 10; ++i) all += line;
-    return all;
-  }());
+  EXPECT_EQ(io.output, all);
 }
 
 TEST_F(Streams, AFailedWriteMarksTheStreamBad) {

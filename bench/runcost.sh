@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Counts the instructions of one complete piped run of 100 marks with callgrind, for markreport,
+# the same dialogue written plainly with <stdio.h>, and an empty static C program (the floor).
+# Usage: bench/runcost.sh [build folder, default build]
+set -euo pipefail
+build=${1:-build}
+command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+{
+  echo 100
+  for i in $(seq 0 99); do echo "$((50 + i % 50)).5"; done
+} > "$work/marks"
+
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file="$work/out" "$@" < "$work/marks" > /dev/null \
+    2> "$work/log"
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
+}
+
+floor=$(instructions "$build/bench/emptyprogram")
+stdio=$(instructions "$build/bench/stdiopeer")
+ours=$(instructions "$build/markreport")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf '%-34s %10s %s\n' "run of 100 marks" "instructions" "x floor"
+printf '%-34s %10d %s\n' "empty static C program (floor)" "$floor" "1.00"
+printf '%-34s %10d %s\n' "stdio peer" "$stdio" "$(ratio "$stdio" "$floor")"
+printf '%-34s %10d %s\n' "markreport" "$ours" "$(ratio "$ours" "$floor")"
+echo "markreport / stdio peer: $(ratio "$ours" "$stdio")"
