@@ -38,10 +38,14 @@ programrun runprogram(const std::function<void(int)>& feed) {
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  // The program itself, or a runner that starts it (such as Wine for the Windows build).
+  char runner[] = MARKREPORT_RUNNER;
   char path[] = MARKREPORT_PATH;
-  char* argv[] = {path, nullptr};
+  char* direct[] = {path, nullptr};
+  char* run[] = {runner, path, nullptr};
+  char** argv = runner[0] != '\0' ? run : direct;
   pid_t pid = 0;
-  if (::posix_spawn(&pid, path, &actions, &attributes, argv, environ) != 0) std::abort();
+  if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ) != 0) std::abort();
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(in[0]);
@@ -51,13 +55,13 @@ programrun runprogram(const std::function<void(int)>& feed) {
     feed(in[1]);
     ::close(in[1]);
   });
-  programrun run{{}, -1, 0};
+  programrun result{{}, -1, 0};
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(out[0], buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    run.output.append(buffer, static_cast<std::size_t>(got));
+    result.output.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(out[0]);
   feeder.join();
@@ -65,9 +69,9 @@ programrun runprogram(const std::function<void(int)>& feed) {
   struct rusage usage {};
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.peakresidentkib = usage.ru_maxrss;
-  return run;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.peakresidentkib = usage.ru_maxrss;
+  return result;
 }
 
 programrun runprogram(const std::string& input) {

@@ -1,0 +1,64 @@
+#include <windows.h>
+
+#include "platform/terminal.hpp"
+
+namespace platform {
+namespace {
+
+// The wait's console state, shared with the control handler, which Windows runs on a thread
+// of its own when Ctrl-C, Ctrl-Break or closing the window ends the program.
+HANDLE waitinput = INVALID_HANDLE_VALUE;
+DWORD savedmode = 0;
+
+BOOL WINAPI onending(DWORD) {
+  SetConsoleMode(waitinput, savedmode);
+  return FALSE;  // go on to the default handling, which ends the process
+}
+
+bool ismodifier(WORD key) {
+  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL ||
+         key == VK_NUMLOCK || key == VK_SCROLL || key == VK_LWIN || key == VK_RWIN;
+}
+
+}  // namespace
+
+void clearscreen() {
+  // The console's own output, also when standard output is redirected.
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;  // no console
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (GetConsoleScreenBufferInfo(console, &screen)) {
+    const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+    const COORD home = {0, 0};
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(console, L' ', cells, home, &done);
+    FillConsoleOutputAttribute(console, screen.wAttributes, cells, home, &done);
+    SetConsoleCursorPosition(console, home);
+  }
+  CloseHandle(console);
+}
+
+void waitkey() {
+  waitinput = GetStdHandle(STD_INPUT_HANDLE);
+  if (!GetConsoleMode(waitinput, &savedmode)) return;  // not a console: nothing to wait on
+  // The handler goes in before the mode changes, so no ending finds the mode unrestored.
+  SetConsoleCtrlHandler(onending, TRUE);
+  SetConsoleMode(waitinput, savedmode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+  // One key press straight from the console input, not from the stream's buffer. Key releases
+  // (such as that of the Enter that ended the last line) and modifier keys alone do not count.
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(waitinput, &record, 1, &got) || got == 0) break;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        !ismodifier(record.Event.KeyEvent.wVirtualKeyCode)) {
+      break;
+    }
+  }
+  SetConsoleMode(waitinput, savedmode);
+  SetConsoleCtrlHandler(onending, FALSE);
+}
+
+}  // namespace platform
