@@ -19,10 +19,7 @@ scanstep scan(intscan& s, const char* p, const char* last) {
     if (p == last) return {p, scanstatus::more};
     switch (s.at) {
       case phase::sign:
-        if (*p == '+' || *p == '-') {
-          s.negative = *p == '-';
-          ++p;
-        }
+        s.negative = takesign(p);
         s.at = phase::first;
         break;
       case phase::first:

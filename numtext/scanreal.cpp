@@ -141,10 +141,7 @@ scanstep scan(realscan& s, const char* p, const char* last) {
     if (p == last) return {p, scanstatus::more};
     switch (s.at) {
       case phase::sign:
-        if (*p == '+' || *p == '-') {
-          s.negative = *p == '-';
-          ++p;
-        }
+        s.negative = takesign(p);
         s.at = phase::integer;
         break;
       case phase::integer:
@@ -165,10 +162,7 @@ scanstep scan(realscan& s, const char* p, const char* last) {
         s.at = phase::exponentsign;
         break;
       case phase::exponentsign:
-        if (*p == '+' || *p == '-') {
-          s.exponentnegative = *p == '-';
-          ++p;
-        }
+        s.exponentnegative = takesign(p);
         s.at = phase::exponentfirst;
         break;
       case phase::exponentfirst:
@@ -225,7 +219,7 @@ float realvalue(const realscan& s) {
   if (p != last && (*p == 'e' || *p == 'E')) {
     ++p;
     bool exponentnegative = false;
-    if (p != last && (*p == '+' || *p == '-')) exponentnegative = *p++ == '-';
+    if (p != last) exponentnegative = takesign(p);
     const char* const exponentdigits = p;
     int exponent = 0;
     for (; p != last && digitat(p) < 10 && p - exponentdigits < 6; ++p) {
@@ -250,7 +244,7 @@ float realvalue(const realscan& s) {
 quickread quickreal(const char* p, const char* last, bool inputends) {
   constexpr quickread undecided{nullptr, 0.0f, false};
   bool negative = false;
-  if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p != last) negative = takesign(p);
   // One loop over digits and at most one point. Texts of more than 19 significant digits are
   // handed to the full scanner as soon as the twentieth appears.
   const char* const mantissa = p;
