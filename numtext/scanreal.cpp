@@ -123,7 +123,8 @@ float byhalfway(const realscan& s, std::int64_t e10) {
     e2 = -150;
   }
   constexpr float largest = std::numeric_limits<float>::max();
-  const float upper = lower == largest ? largest : std::nextafter(lower, 2 * largest);
+  const float upper =
+      lower == largest ? largest : std::nextafter(lower, std::numeric_limits<float>::infinity());
   const int order = comparedecimal(s.digits, s.ndigits, s.nonzeroafterkept, e10, m, e2);
   if (order != 0) return order < 0 ? lower : upper;
   return (std::bit_cast<std::uint32_t>(lower) & 1) == 0 ? lower : upper;
