@@ -1,7 +1,6 @@
 // The program under a pseudo-terminal, as a user at a terminal runs it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "ptyio.hpp"
 #include "runprogram.hpp"
 
 namespace {
@@ -84,27 +84,6 @@ class Terminal : public testing::Test {
     pid = program = master = slave = pipeout = -1;
     ended = false;
     screen.clear();
-  }
-
-  // What arrives on `fd` within `timeout` milliseconds; false when nothing did.
-  static bool readsome(int fd, std::string& seen, int timeout) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, timeout) <= 0) return false;
-    char buffer[4096];
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    seen.append(buffer, static_cast<std::size_t>(got));
-    return true;
-  }
-
-  // Reads from `fd` until `text` has arrived, for five seconds at most.
-  static bool readuntil(int fd, std::string& seen, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (seen.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      readsome(fd, seen, 50);
-    }
-    return true;
   }
 
   void type(const std::string& text) { ASSERT_TRUE(writeall(master, text.data(), text.size())); }
