@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         dialogue{"markonaverage", "3\n1 2 3\n",
                  countprompt + prompts(3) + report("2", "33.333332", "33.333332"), 0},
         dialogue{"single", "1\n72.5\n", countprompt + prompts(1) + report("72.5", "0", "0"), 0},
+        dialogue{"equalmarks", "2\n80\n80\n", countprompt + prompts(2) + report("80", "0", "0"), 0},
         dialogue{"above100", hundredmarks, countprompt + prompts(100) + report("50.5", "50", "50"),
                  0},
         dialogue{"empty", "", countprompt + report("0", "0", "0"), 1},
