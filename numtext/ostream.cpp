@@ -5,14 +5,7 @@
 namespace numtext {
 
 ostream& ostream::operator<<(float value) {
-  // Straight into the buffer when it has room for the longest text.
-  if (sizeof buffer_ - used_ >= realtextcapacity) {
-    used_ = static_cast<std::size_t>(formatreal(value, buffer_ + used_) - buffer_);
-  } else {
-    char text[realtextcapacity];
-    put(text, static_cast<std::size_t>(formatreal(value, text) - text));
-  }
-  return endwrite();
+  return putnumber<realtextcapacity>(formatreal, value);
 }
 
 void ostream::drain() {

@@ -30,16 +30,7 @@ class ostream {
     put(literal, size - 1);
     return endwrite();
   }
-  ostream& operator<<(std::int16_t value) {
-    // Straight into the buffer when it has room for the longest text.
-    if (sizeof buffer_ - used_ >= inttextcapacity) {
-      used_ = static_cast<std::size_t>(formatint(value, buffer_ + used_) - buffer_);
-      return endwrite();
-    }
-    char text[inttextcapacity];
-    put(text, static_cast<std::size_t>(formatint(value, text) - text));
-    return endwrite();
-  }
+  ostream& operator<<(std::int16_t value) { return putnumber<inttextcapacity>(formatint, value); }
   ostream& operator<<(float value);
   ostream& operator<<(ostream& (*manipulator)(ostream&)) { return manipulator(*this); }
 
@@ -59,6 +50,17 @@ class ostream {
     }
   }
   void putlong(const char* data, std::size_t size);
+  // A number's text, straight into the buffer when it has room for the longest.
+  template <std::size_t capacity, class Value>
+  ostream& putnumber(char* (*format)(Value, char*), Value value) {
+    if (sizeof buffer_ - used_ >= capacity) {
+      used_ = static_cast<std::size_t>(format(value, buffer_ + used_) - buffer_);
+    } else {
+      char text[capacity];
+      put(text, static_cast<std::size_t>(format(value, text) - text));
+    }
+    return endwrite();
+  }
   ostream& endwrite() {
     if (unitbuffered_) flush();
     return *this;

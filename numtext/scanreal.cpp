@@ -54,6 +54,17 @@ const char* takedigits(realscan& s, const char* p, const char* last, bool fracti
 
 constexpr float exactpowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
+// Whether leading x 10^e10 is one float operation away: the digits and the power of ten are
+// then exact floats, so the one operation rounds the exact value once.
+bool exactinfloat(std::uint64_t leading, std::int64_t e10) {
+  return leading <= (1u << 24) && e10 >= -10 && e10 <= 10;
+}
+
+float exactfloat(std::uint64_t leading, std::int64_t e10) {
+  const auto digits = static_cast<float>(static_cast<std::int32_t>(leading));
+  return e10 < 0 ? digits / exactpowers[-e10] : digits * exactpowers[e10];
+}
+
 // Correctly rounded doubles of 10^-65 to 10^40, the powers that a value in float range with
 // up to 19 leading digits can need.
 constexpr int smallestpower = -65;
@@ -196,13 +207,9 @@ float realvalue(const realscan& s) {
   if (top >= 40) return withsign(s, largest);
   if (top <= -46) return withsign(s, 0.0f);  // below half the smallest subnormal
 
-  // Short marks: the digits and the power of ten are exact floats, so one operation rounds
-  // the exact quotient or product once.
-  if (!s.nonzeroafterkept && s.ndigits <= 19 && s.leading <= (1u << 24) && e10 >= -10 &&
-      e10 <= 10) {
-    const float digits = static_cast<float>(static_cast<std::int32_t>(s.leading));
-    return withsign(s, e10 < 0 ? digits / exactpowers[-e10] : digits * exactpowers[e10]);
-  }
+  // With 19 digits or fewer, `leading` holds them all.
+  if (s.ndigits <= 19 && exactinfloat(s.leading, e10))
+    return withsign(s, exactfloat(s.leading, e10));
 
   const int leadingcount = s.ndigits < 19 ? s.ndigits : 19;
   const std::optional<float> estimate = boundedestimate(s.leading, e10 + s.ndigits - leadingcount);
@@ -211,8 +218,8 @@ float realvalue(const realscan& s) {
   return withsign(s, byhalfway(s, e10));
 }
 
-// The rest of quickreal, for texts with an exponent or digits that no single float operation
-// rounds exactly; kept apart so that plain marks take a short path.
+// The rest of quickreal, for texts with an exponent, at the end of the range, or with digits
+// that no single float operation rounds exactly; kept apart so plain marks take a short path.
 [[gnu::noinline]] quickread quickrealrest(const char* p, const char* last, bool inputends,
                                           bool negative, std::uint64_t leading, std::int64_t e10) {
   constexpr quickread undecided{nullptr, 0.0f, false};
@@ -231,9 +238,8 @@ float realvalue(const realscan& s) {
   }
   if (p == last && !inputends) return undecided;
   float magnitude = 0.0f;
-  if (leading != 0 && leading <= (1u << 24) && e10 >= -10 && e10 <= 10) {
-    const auto digits = static_cast<float>(static_cast<std::int32_t>(leading));
-    magnitude = e10 < 0 ? digits / exactpowers[-e10] : digits * exactpowers[e10];
+  if (leading != 0 && exactinfloat(leading, e10)) {
+    magnitude = exactfloat(leading, e10);
   } else if (leading != 0) {
     const std::optional<float> estimate = boundedestimate(leading, e10);
     if (!estimate) return undecided;
@@ -265,10 +271,9 @@ quickread quickreal(const char* p, const char* last, bool inputends) {
   const std::int64_t length = p - mantissa;
   if (length - (point != nullptr ? 1 : 0) == 0) return undecided;
   const std::int64_t e10 = point != nullptr ? point + 1 - p : 0;
-  // A plain mark: its digits and the power of ten are exact floats, so one division rounds.
-  if (p != last && *p != 'e' && *p != 'E' && leading <= (1u << 24) && e10 >= -10) {
-    const float magnitude =
-        static_cast<float>(static_cast<std::int32_t>(leading)) / exactpowers[-e10];
+  // A plain mark, complete before `last`.
+  if (p != last && *p != 'e' && *p != 'E' && exactinfloat(leading, e10)) {
+    const float magnitude = exactfloat(leading, e10);
     return {p, negative ? -magnitude : magnitude, true};
   }
   return quickrealrest(p, last, inputends, negative, leading, e10);

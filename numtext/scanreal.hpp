@@ -52,8 +52,9 @@ struct quickread {
   bool decided;  // false: the text needs the full scanner, from its start
 };
 
-// One pass over a short mark (sign, at most seven digits with an optional point, no exponent)
-// whose end lies inside [first, last), or at `last` when `inputends`.
+// One pass over a number of at most 19 significant digits (sign, digits with an optional
+// point, optional exponent) whose end lies inside [first, last), or at `last` when
+// `inputends`, for the cases an estimate settles; the rest are left undecided.
 quickread quickreal(const char* first, const char* last, bool inputends);
 
 struct realparse {

@@ -45,7 +45,8 @@ long readinput(char* buffer, std::size_t capacity) {
   if (!ReadFile(input(), buffer, wanted, &got, nullptr)) {
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;  // a closed pipe is the end of input
   }
-  if (got == 0 || !isconsole(input())) return static_cast<long>(got);
+  static const bool console = isconsole(input());  // the handle stays what it was at start
+  if (got == 0 || !console) return static_cast<long>(got);
   for (DWORD i = 0; i < got; ++i) {
     if (buffer[i] == '\x1a' && atlinestart) {
       inputended = true;
