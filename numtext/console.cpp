@@ -19,4 +19,17 @@ bool writestdout(void*, const char* data, std::size_t size) {
 ostream cout{{writestdout, nullptr}, platform::outputisterminal()};
 istream cin{{readstdin, nullptr}, &cout};
 
+namespace {
+
+// Defined after `cin`, so it ends first: on a normal exit, standard input is left just after
+// the last byte a read consumed, as standard tools leave a file they share with the next one.
+struct inputhandback {
+  inputhandback() = default;
+  inputhandback(const inputhandback&) = delete;
+  inputhandback& operator=(const inputhandback&) = delete;
+  ~inputhandback() { platform::giveback(cin.buffered()); }
+} handback;
+
+}  // namespace
+
 }  // namespace numtext

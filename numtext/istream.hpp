@@ -34,6 +34,8 @@ class istream {
 
   iostate rdstate() const { return state_; }
   bool fail() const { return (state_ & (failbit | badbit)) != 0; }
+  // How many bytes were taken from the source but not consumed by a read.
+  std::size_t buffered() const { return static_cast<std::size_t>(end_ - next_); }
 
  private:
   // Prepares a read: true when a character other than white space is waiting.

@@ -15,4 +15,8 @@ bool writeoutput(const char* data, std::size_t size);
 // Whether standard output is an interactive terminal.
 bool outputisterminal();
 
+// Moves standard input back by the `count` bytes that were read from it but not consumed, when
+// it can be moved (a file), so that whoever reads it next starts where the program stopped.
+void giveback(std::size_t count);
+
 }  // namespace platform

@@ -77,4 +77,13 @@ bool outputisterminal() {
   return isconsole(output());
 }
 
+void giveback(std::size_t count) {
+  // Only a file can be moved back; its bytes were read as they are, so the count is exact.
+  const HANDLE handle = input();
+  if (count == 0 || GetFileType(handle) != FILE_TYPE_DISK) return;
+  LARGE_INTEGER distance;
+  distance.QuadPart = -static_cast<LONGLONG>(count);
+  SetFilePointerEx(handle, distance, nullptr, FILE_CURRENT);
+}
+
 }  // namespace platform

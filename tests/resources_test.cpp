@@ -18,7 +18,14 @@ void writemany(int fd, char c, std::size_t count) {
 }
 
 constexpr std::size_t fiftymegabytes = 50'000'000;
-constexpr long peaklimitkib = 16 * 1024;
+
+// A child's peak resident size includes what it had before it ran the program, the test
+// process's own pages at the fork, so the limit is on how much a long run adds to a short one.
+constexpr long growthlimitkib = 4 * 1024;
+long peaklimitkib() {
+  static const long shortrun = runprogram(std::string("1\n5\n")).peakresidentkib;
+  return shortrun + growthlimitkib;
+}
 
 TEST(Resources, AFiftyMegabyteMarkIsReadExactlyInLittleMemory) {
   const programrun run = runprogram([](int fd) {
@@ -30,7 +37,7 @@ TEST(Resources, AFiftyMegabyteMarkIsReadExactlyInLittleMemory) {
             "Enter number of Lessons : 1) Enter Mark:Average=85.555557\n"
             "0% are less than average\n0% are grater than average");
   EXPECT_EQ(run.status, 0);
-  EXPECT_LT(run.peakresidentkib, peaklimitkib);
+  EXPECT_LT(run.peakresidentkib, peaklimitkib());
 }
 
 TEST(Resources, FiftyMegabytesOfBlanksAndAnExponentRunStayBounded) {
@@ -47,7 +54,7 @@ TEST(Resources, FiftyMegabytesOfBlanksAndAnExponentRunStayBounded) {
             "Enter number of Lessons : 1) Enter Mark:2) Enter Mark:Average=8.5\n"
             "50% are less than average\n50% are grater than average");
   EXPECT_EQ(run.status, 0);
-  EXPECT_LT(run.peakresidentkib, peaklimitkib);
+  EXPECT_LT(run.peakresidentkib, peaklimitkib());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "runprogram.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -25,10 +27,35 @@ bool writeall(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-programrun runprogram(const std::function<void(int)>& feed) {
+namespace {
+
+// Sets O_NONBLOCK on the open file that `fd` refers to, which the program then shares.
+void setnonblocking(int fd) {
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) std::abort();
+}
+
+// Writes to the non-blocking `fd` until its pipe is full; returns how much.
+std::size_t fill(int fd) {
+  const std::string block(4096, '#');
+  std::size_t filled = 0;
+  for (ssize_t put; (put = ::write(fd, block.data(), block.size())) > 0;) {
+    filled += static_cast<std::size_t>(put);
+  }
+  return filled;
+}
+
+}  // namespace
+
+programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
   ::signal(SIGPIPE, SIG_IGN);  // the program may end before it has read all its input
   int in[2], out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) std::abort();
+  if (setup.nonblockinginput) setnonblocking(in[0]);
+  std::size_t filled = 0;
+  if (setup.nonblockingoutput) {
+    setnonblocking(out[1]);
+    filled = fill(out[1]);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
@@ -56,6 +83,7 @@ programrun runprogram(const std::function<void(int)>& feed) {
     ::close(in[1]);
   });
   programrun result{{}, -1, 0};
+  if (setup.nonblockingoutput) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(out[0], buffer, sizeof buffer);
@@ -65,6 +93,7 @@ programrun runprogram(const std::function<void(int)>& feed) {
   }
   ::close(out[0]);
   feeder.join();
+  result.output.erase(0, filled);
   int status = 0;
   struct rusage usage {};
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {

@@ -10,8 +10,16 @@ struct programrun {
   long peakresidentkib;  // the child's peak resident set size
 };
 
+// How the pipes are handed to the program.
+struct pipesetup {
+  bool nonblockinginput = false;   // the program's end of its input pipe is non-blocking
+  bool nonblockingoutput = false;  // the same for its output, which is also full at the start
+};
+
 // `feed` writes the program's input to the descriptor it is given; the pipe is closed after.
-programrun runprogram(const std::function<void(int)>& feed);
+// With a full output, what filled it is left out of the output returned, which is read only
+// after a pause, as a slow reader would.
+programrun runprogram(const std::function<void(int)>& feed, pipesetup setup = {});
 programrun runprogram(const std::string& input);
 
 // Writes all of `data` to `fd`; false once the reader has gone.

@@ -69,6 +69,19 @@ TEST_F(Streams, ACountOfThreePointFiveLeavesPointFiveAsTheFirstMark) {
   EXPECT_EQ(in.rdstate(), 0u);
 }
 
+TEST_F(Streams, CountsWhatWasTakenFromTheSourceButNotConsumed) {
+  io.input = "2 70 85.5 rest\n";
+  std::int16_t count = 0;
+  float marks[2] = {};
+  EXPECT_EQ(in.buffered(), 0u);
+  in >> count >> marks[0];
+  EXPECT_EQ(in.buffered(), std::string(" 85.5 rest\n").size());
+  in >> marks[1];
+  EXPECT_EQ(in.buffered(), std::string(" rest\n").size());  // the blank that ended 85.5 stays
+  in >> marks[0];
+  EXPECT_EQ(in.buffered(), std::string("rest\n").size());  // a failed read consumes no letter
+}
+
 TEST_F(Streams, AfterAFailedReadNothingIsReadOrStored) {
   io.input = "85,5 90 91";
   float marks[3] = {-1, -1, -1};

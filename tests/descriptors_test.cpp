@@ -1,0 +1,168 @@
+// Standard input and output as other programs leave them: non-blocking, shared with the next
+// program, or limited in size.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "runprogram.hpp"
+
+namespace {
+
+const std::string typicalreport =
+    "Enter number of Lessons : 1) Enter Mark:2) Enter Mark:3) Enter Mark:Average=81.833336\n"
+    "33.333332% are less than average\n66.666664% are grater than average";
+
+TEST(Descriptors, ANonBlockingInputWithASlowWriterLosesNothing) {
+  pipesetup setup;
+  setup.nonblockinginput = true;
+  const programrun run = runprogram(
+      [](int fd) {
+        for (const char* part : {"3\n", "70\n", "85.", "5\n90\n"}) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          writeall(fd, part, std::char_traits<char>::length(part));
+        }
+      },
+      setup);
+  EXPECT_EQ(run.output, typicalreport);
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(Descriptors, AFullNonBlockingOutputWithASlowReaderLosesNothing) {
+  pipesetup setup;
+  setup.nonblockingoutput = true;
+  const programrun run = runprogram([](int fd) { writeall(fd, "3\n70\n85.5\n90\n", 13); }, setup);
+  EXPECT_EQ(run.output, typicalreport);
+  EXPECT_EQ(run.status, 0);
+}
+
+// A temporary file that goes away with the test.
+struct tempfile {
+  std::string path;
+  explicit tempfile(const std::string& contents) {
+    char name[] = "/tmp/markreport-test-XXXXXX";
+    const int fd = ::mkstemp(name);
+    path = name;
+    writeall(fd, contents.data(), contents.size());
+    ::close(fd);
+  }
+  ~tempfile() { std::remove(path.c_str()); }
+  tempfile(const tempfile&) = delete;
+  tempfile& operator=(const tempfile&) = delete;
+  std::string contents() const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+// The output of a shell command.
+std::string outputof(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, got);
+  }
+  ::pclose(pipe);
+  return output;
+}
+
+// A file on standard input is left just after the last byte the program consumed; the character
+// that ended the last number is not consumed.
+struct sharedinput {
+  const char* name;
+  std::string file;
+  std::string left;  // what the next program reads
+};
+
+std::ostream& operator<<(std::ostream& out, const sharedinput& s) {
+  return out << s.name;
+}
+
+class SharedInput : public testing::TestWithParam<sharedinput> {};
+
+TEST_P(SharedInput, TheNextProgramReadsFromWhereTheProgramStopped) {
+  const sharedinput& s = GetParam();
+  const tempfile input(s.file);
+  EXPECT_EQ(outputof("sh -c '" MARKREPORT_PATH " > /dev/null; cat' < " + input.path), s.left);
+}
+
+const std::string longrest(100'000, 'z');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SharedInput,
+    testing::Values(sharedinput{"afterthelastmark", "3\n70 85.5 90 and more\nlines\n",
+                                " and more\nlines\n"},
+                    sharedinput{"lastmarkendsthefile", "1\n5", ""},
+                    sharedinput{"pastthefirstblock", "1\n5\n" + longrest, "\n" + longrest},
+                    sharedinput{"afailedread", "2\n5\nabc\n", "abc\n"},
+                    sharedinput{"countonly", "0x\n", "\n"}),
+    [](const testing::TestParamInfo<sharedinput>& row) { return std::string(row.param.name); });
+
+// Output to a file that may grow only so far: the program sees the write fail when the signal
+// for it is ignored.
+struct sizelimit {
+  const char* name;
+  rlim_t bytes;
+  int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const sizelimit& l) {
+  return out << l.name;
+}
+
+class OutputLimit : public testing::TestWithParam<sizelimit> {};
+
+const std::string shortinput = "1\n5\n";
+const std::string shortreport =
+    "Enter number of Lessons : 1) Enter Mark:Average=5\n0% are less than average\n"
+    "0% are grater than average";
+
+TEST_P(OutputLimit, AWriteThatFailsEndsWithStatusTwo) {
+  const sizelimit& l = GetParam();
+  const tempfile input(shortinput);
+  const tempfile output("");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit limit{l.bytes, l.bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (!std::freopen(input.path.c_str(), "r", stdin)) ::_exit(126);
+    if (!std::freopen(output.path.c_str(), "w", stdout)) ::_exit(126);
+    ::execl(MARKREPORT_PATH, MARKREPORT_PATH, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  for (int i = 0; i < 1000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (::waitpid(pid, &status, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the program did not end in time";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), l.status);
+  EXPECT_EQ(output.contents(), shortreport.substr(0, l.bytes));
+}
+
+// The dialogue writes the prompts (40 bytes), then the average's line (10), then the rest.
+INSTANTIATE_TEST_SUITE_P(Limits, OutputLimit,
+                         testing::Values(sizelimit{"room", shortreport.size(), 0},
+                                         sizelimit{"noroomforthelastflush", 50, 2},
+                                         sizelimit{"noroomfortheaverage", 45, 2},
+                                         sizelimit{"noroomforthesecondprompt", 30, 2}),
+                         [](const testing::TestParamInfo<sizelimit>& row) {
+                           return std::string(row.param.name);
+                         });
+
+}  // namespace
