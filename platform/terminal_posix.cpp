@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "platform/descriptor_posix.hpp"
+#include "platform/keypress.hpp"
 #include "platform/terminal.hpp"
 
 namespace platform {
@@ -13,15 +14,26 @@ namespace {
 
 constexpr char clearandhome[] = "\x1b[H\x1b[2J";
 
-void writeall(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += put;
-    size -= static_cast<std::size_t>(put);
+// How long the rest of a key press may take to follow its first bytes. Terminals send a key's
+// bytes together; this only has to outlast a slow line.
+constexpr int restofkeymilliseconds = 100;
+
+// The signals whose default action is not to end the process: they stop it, continue it or are
+// ignored. SIGTSTP, the one a user sends from the keyboard, is handled on its own.
+bool endsprocess(int signo) {
+  switch (signo) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCONT:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -30,73 +42,88 @@ void writeall(int fd, const char* data, std::size_t size) {
 struct termios savedmode;
 struct termios waitmode;
 struct sigaction suspendaction;
-
-constexpr int endingsignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void restoremode() {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
-}
+struct sigaction previous[NSIG];
+sigset_t guarded;  // every signal whose handler the wait installed
 
 void onendingsignal(int signo) {
-  restoremode();
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
   ::signal(signo, SIG_DFL);
   ::raise(signo);  // delivered on return from the handler, ending the process as usual
 }
 
 void onsuspend(int) {
   const int saved = errno;
-  restoremode();
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
   ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
   sigset_t tstp;
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
-  ::raise(SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
+  ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
   ::sigaction(SIGTSTP, &suspendaction, nullptr);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &waitmode);
   errno = saved;
 }
 
-struct handlers {
-  struct sigaction ending[sizeof endingsignals / sizeof endingsignals[0]];
-  struct sigaction suspend;
-};
+// Installs a handler for `signo` unless the caller chose to ignore it, which stays so.
+void guard(int signo, const struct sigaction& action) {
+  if (::sigaction(signo, nullptr, &previous[signo]) != 0) return;  // not a signal here
+  if (previous[signo].sa_handler == SIG_IGN) return;
+  if (::sigaction(signo, &action, nullptr) == 0) sigaddset(&guarded, signo);
+}
 
-void install(handlers& previous) {
+void install() {
   struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  for (int signo : endingsignals) sigaddset(&action.sa_mask, signo);
-  sigaddset(&action.sa_mask, SIGTSTP);
+  sigfillset(&action.sa_mask);  // no handler interrupts another
   action.sa_handler = onendingsignal;
-  for (std::size_t i = 0; i < sizeof endingsignals / sizeof endingsignals[0]; ++i) {
-    ::sigaction(endingsignals[i], nullptr, &previous.ending[i]);
-    // A signal the caller chose to ignore stays ignored.
-    if (previous.ending[i].sa_handler != SIG_IGN) ::sigaction(endingsignals[i], &action, nullptr);
+  sigemptyset(&guarded);
+  for (int signo = 1; signo < NSIG; ++signo) {
+    if (endsprocess(signo)) guard(signo, action);
   }
   suspendaction = action;
   suspendaction.sa_handler = onsuspend;
-  ::sigaction(SIGTSTP, nullptr, &previous.suspend);
-  if (previous.suspend.sa_handler != SIG_IGN) ::sigaction(SIGTSTP, &suspendaction, nullptr);
+  guard(SIGTSTP, suspendaction);
 }
 
-void uninstall(const handlers& previous) {
-  for (std::size_t i = 0; i < sizeof endingsignals / sizeof endingsignals[0]; ++i) {
-    ::sigaction(endingsignals[i], &previous.ending[i], nullptr);
+void uninstall() {
+  for (int signo = 1; signo < NSIG; ++signo) {
+    if (sigismember(&guarded, signo) == 1) ::sigaction(signo, &previous[signo], nullptr);
   }
-  ::sigaction(SIGTSTP, &previous.suspend, nullptr);
+}
+
+// Takes one key press whole, however many bytes it sends.
+void readkey() {
+  unsigned char key[32];
+  std::size_t size = 0;
+  do {
+    const long got =
+        readdescriptor(STDIN_FILENO, reinterpret_cast<char*>(key) + size, sizeof key - size);
+    if (got <= 0) return;  // the terminal has gone
+    size += static_cast<std::size_t>(got);
+  } while (size < sizeof key && !holdswholekey(key, size) &&
+           inputwithin(STDIN_FILENO, restofkeymilliseconds));
+}
+
+// Whether the terminal on `fd` is this process's, and the process runs in its foreground: a
+// background job leaves the screen alone, and is not stopped for touching it.
+bool inforeground(int fd) {
+  return ::tcgetpgrp(fd) == ::getpgrp();
 }
 
 }  // namespace
 
 void clearscreen() {
   if (::isatty(STDOUT_FILENO) == 1) {
-    writeall(STDOUT_FILENO, clearandhome, sizeof clearandhome - 1);
+    if (inforeground(STDOUT_FILENO)) {
+      writedescriptor(STDOUT_FILENO, clearandhome, sizeof clearandhome - 1);
+    }
     return;
   }
   // Output is redirected: the control bytes go to the terminal, never into the output.
   const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;
-  writeall(tty, clearandhome, sizeof clearandhome - 1);
+  if (inforeground(tty)) writedescriptor(tty, clearandhome, sizeof clearandhome - 1);
   ::close(tty);
 }
 
@@ -108,15 +135,18 @@ void waitkey() {
   waitmode.c_cc[VTIME] = 0;
 
   // Handlers go in before the mode changes, so no signal can find the wait mode unguarded.
-  handlers previous;
-  install(previous);
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &waitmode) == 0) {
-    char key;
-    while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-    }
-    restoremode();
-  }
-  uninstall(previous);
+  install();
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &waitmode) == 0) readkey();
+  // No handler may run between the restore and the handlers' removal: one that suspended there
+  // would set the wait mode again on resuming. Signals that came meanwhile are delivered after,
+  // to the caller's handlers.
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &guarded, &before);
+  // The restore also drops whatever is still pending, the rest of a pasted burst among it, so
+  // that nothing of the key reaches the next program.
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedmode);
+  uninstall();
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace platform

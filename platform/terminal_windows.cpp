@@ -10,9 +10,18 @@ namespace {
 HANDLE waitinput = INVALID_HANDLE_VALUE;
 DWORD savedmode = 0;
 
-BOOL WINAPI onending(DWORD) {
+// The status Windows gives a program that Ctrl-C, Ctrl-Break or closing the console ends.
+constexpr UINT endedbyconsole = 0xC000013AU;  // STATUS_CONTROL_C_EXIT
+
+BOOL WINAPI onending(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+    return FALSE;
+  }
   SetConsoleMode(waitinput, savedmode);
-  return FALSE;  // go on to the default handling, which ends the process
+  FlushConsoleInputBuffer(waitinput);
+  // Ended here, with the status Windows gives, so that it does not depend on how the console's
+  // default handling ends the process.
+  ExitProcess(endedbyconsole);
 }
 
 bool ismodifier(WORD key) {
@@ -57,6 +66,9 @@ void waitkey() {
       break;
     }
   }
+  // The rest of the key press (its release, the other records of a composed character) and
+  // anything else typed meanwhile go with it, so that none of it reaches the next program.
+  FlushConsoleInputBuffer(waitinput);
   SetConsoleMode(waitinput, savedmode);
   SetConsoleCtrlHandler(onending, FALSE);
 }

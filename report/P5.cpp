@@ -47,8 +47,10 @@ int main() {
   p = graterpercent(marks, n, avr);
   cout << p << "% are grater than average";
 
-  platform::waitkey();
+  // The whole report is on screen before the user is asked to dismiss it, also when output
+  // goes through a pipe.
   cout.flush();
+  platform::waitkey();
   if (cout.bad()) return outputfailed;
   return cin.fail() ? somereadfailed : allread;
 }

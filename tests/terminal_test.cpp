@@ -1,8 +1,10 @@
-// The program under a pseudo-terminal, as a user at a terminal runs it.
+// The program under a pseudo-terminal, as a user at a terminal runs it. Every wait has its own
+// deadline, and a failure shows what the screen showed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,61 +22,122 @@ namespace {
 
 constexpr char clearsequence[] = "\x1b[H\x1b[2J";
 constexpr char countprompt[] = "Enter number of Lessons : ";
+constexpr char reportend[] = "% are grater than average";
+constexpr int deadlineseconds = 10;
 
 bool samemode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-// Runs the program as a shell runs a foreground job: in a process group of its own that owns
-// the terminal, with a parent in the same session, so that job-control stops take effect.
-[[noreturn]] void runasjob() {
+// What the program inherits from a shell: default signal actions, nothing blocked, and no core
+// files from the signals that would write one.
+void asfromashell() {
+  for (int signo = 1; signo < NSIG; ++signo) ::signal(signo, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const rlimit nocore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &nocore);
+}
+
+[[noreturn]] void runprogramhere() {
+  ::execl(MARKREPORT_PATH, MARKREPORT_PATH, static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+// Runs the program as a shell runs a job: in a process group of its own, with a parent in the
+// same session, so that job-control stops take effect. A foreground job owns the terminal; a
+// background one does not. The parent ends with the job's status, or 125 if the job stopped
+// for touching the terminal from the background.
+[[noreturn]] void runasjob(bool foreground) {
+  ::signal(SIGTTOU, SIG_IGN);
   const pid_t job = ::fork();
   if (job == 0) {
     ::setpgid(0, 0);
-    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
-    ::execl(MARKREPORT_PATH, MARKREPORT_PATH, static_cast<char*>(nullptr));
-    ::_exit(127);
+    if (foreground) ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::signal(SIGTTOU, SIG_DFL);
+    runprogramhere();
   }
-  ::signal(SIGTTOU, SIG_IGN);
   ::setpgid(job, job);
-  ::tcsetpgrp(STDIN_FILENO, job);
+  if (foreground) ::tcsetpgrp(STDIN_FILENO, job);
   int status = 0;
-  while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(job, &status, foreground ? 0 : WUNTRACED) < 0 && errno == EINTR) {
+  }
+  if (WIFSTOPPED(status)) {
+    ::kill(job, SIGKILL);
+    ::_exit(125);
   }
   ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
+char processstate(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name = line.rfind(')');
+  return name == std::string::npos || name + 2 >= line.size() ? '?' : line[name + 2];
+}
+
 class Terminal : public testing::Test {
  protected:
-  enum class launch { direct, outputpipe, asjob };
+  enum class launch { direct, outputpipe, foregroundjob, backgroundjob };
 
-  void start(launch how = launch::direct) {
+  // Starts the program on a new terminal. `prepare` runs in the child just before, with the
+  // terminal as its standard streams. A background job reads `backgroundinput`.
+  void start(launch how = launch::direct, void (*prepare)() = nullptr) {
     int pipefds[2] = {-1, -1};
-    if (how == launch::outputpipe) {
+    int inputfds[2] = {-1, -1};
+    if (how == launch::outputpipe || how == launch::backgroundjob) {
       ASSERT_EQ(::pipe(pipefds), 0);
+    }
+    if (how == launch::backgroundjob) {
+      ASSERT_EQ(::pipe(inputfds), 0);
+      ASSERT_TRUE(writeall(inputfds[1], backgroundinput.data(), backgroundinput.size()));
+      ::close(inputfds[1]);
     }
     pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      if (how == launch::asjob) runasjob();
-      if (how == launch::outputpipe) ::dup2(pipefds[1], STDOUT_FILENO);
-      ::execl(MARKREPORT_PATH, MARKREPORT_PATH, static_cast<char*>(nullptr));
-      ::_exit(127);
+      asfromashell();
+      if (prepare != nullptr) prepare();
+      if (pipefds[1] >= 0) {
+        ::dup2(pipefds[1], STDOUT_FILENO);
+        ::close(pipefds[0]);
+        ::close(pipefds[1]);
+      }
+      if (how == launch::backgroundjob) {
+        ::dup2(inputfds[0], STDIN_FILENO);
+        ::close(inputfds[0]);
+        runasjob(false);
+      }
+      if (how == launch::foregroundjob) runasjob(true);
+      runprogramhere();
     }
-    if (how == launch::outputpipe) {
+    if (pipefds[1] >= 0) {
       ::close(pipefds[1]);
       pipeout = pipefds[0];
     }
+    if (inputfds[0] >= 0) ::close(inputfds[0]);
     slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
     ASSERT_GE(slave, 0);
     ASSERT_EQ(::tcgetattr(slave, &before), 0);
     program = pid;
+    if (how == launch::foregroundjob) {
+      // The job leads its own process group, which owns the terminal once it runs.
+      for (int i = 0; i < deadlineseconds * 100; ++i) {
+        program = ::tcgetpgrp(master);
+        if (program > 0 && program != pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_GT(program, 0);
+      ASSERT_NE(program, pid);
+    }
   }
 
   void TearDown() override {
     if (pid > 0 && !ended) {
-      ::kill(program, SIGKILL);
+      if (program > 0) ::kill(program, SIGKILL);
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
@@ -88,10 +151,13 @@ class Terminal : public testing::Test {
 
   void type(const std::string& text) { ASSERT_TRUE(writeall(master, text.data(), text.size())); }
 
-  // Polls the terminal's mode until `test` holds, for five seconds at most.
+  // Reads the screen until `text` shows, within the deadline.
+  bool shows(const std::string& text) { return readuntil(master, screen, text, deadlineseconds); }
+
+  // Polls the terminal's mode until `test` holds, within the deadline.
   template <class Test>
   bool modebecomes(Test test) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < deadlineseconds * 100; ++i) {
       termios now{};
       if (::tcgetattr(slave, &now) == 0 && test(now)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -107,116 +173,291 @@ class Terminal : public testing::Test {
     return modebecomes([this](const termios& now) { return samemode(before, now); });
   }
 
+  // Whether the child has ended; its status is kept for `finish`.
+  bool hasended() {
+    if (!ended && ::waitpid(pid, &endstatus, WNOHANG) == pid) ended = true;
+    return ended;
+  }
+
+  // Whether the program is still running after `milliseconds`.
+  bool stillrunning(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return !hasended();
+  }
+
+  // The child's status once it has ended; -1, with the screen in the failure, if it does not end
+  // within the deadline.
   int finish() {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ended = true;
-    return status;
+    for (int i = 0; i < deadlineseconds * 100 && !hasended(); ++i) readsome(master, screen, 10);
+    if (!ended) {
+      ADD_FAILURE() << "the program did not end (state " << processstate(program)
+                    << "); the screen showed:\n"
+                    << screen;
+      return -1;
+    }
+    while (readsome(master, screen, 50)) {
+    }
+    return endstatus;
+  }
+
+  // What is still queued on the terminal for the next program to read.
+  std::string leftoverinput() {
+    termios look{};
+    ::tcgetattr(slave, &look);
+    const termios saved = look;
+    look.c_lflag &= static_cast<tcflag_t>(~ICANON);  // a partial line counts too
+    look.c_cc[VMIN] = 0;
+    look.c_cc[VTIME] = 0;
+    ::tcsetattr(slave, TCSANOW, &look);
+    std::string left;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(slave, buffer, sizeof buffer)) > 0;) {
+      left.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::tcsetattr(slave, TCSANOW, &saved);
+    return left;
+  }
+
+  // Answers the count prompt with 0, so that the report and the wait follow at once.
+  void runtothewait() {
+    ASSERT_TRUE(shows(countprompt)) << screen;
+    type("0\n");
+    ASSERT_TRUE(shows(reportend)) << screen;
+    ASSERT_TRUE(waitingforkey()) << screen;
   }
 
   pid_t pid = -1;      // the child the test started
   pid_t program = -1;  // the program itself: the child, or its job when run as one
   int master = -1, slave = -1, pipeout = -1;
   bool ended = false;
+  int endstatus = 0;
   termios before{};
   std::string screen;
+  std::string backgroundinput;
 };
 
 TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
   start();
-  ASSERT_TRUE(readuntil(master, screen, countprompt));
+  ASSERT_TRUE(shows(countprompt)) << screen;
   EXPECT_EQ(screen.rfind(clearsequence, 0), 0u) << screen;
   type("2\n");
-  ASSERT_TRUE(readuntil(master, screen, "1) Enter Mark:"));
+  ASSERT_TRUE(shows("1) Enter Mark:")) << screen;
   type("70\n");
-  ASSERT_TRUE(readuntil(master, screen, "2) Enter Mark:"));
+  ASSERT_TRUE(shows("2) Enter Mark:")) << screen;
   type("80\n");
-  ASSERT_TRUE(readuntil(master, screen, "% are grater than average"));
+  ASSERT_TRUE(shows(reportend)) << screen;
   EXPECT_NE(screen.find("Average=75\r\n50% are less than average\r\n"), std::string::npos);
-  ASSERT_TRUE(waitingforkey());
+  ASSERT_TRUE(waitingforkey()) << screen;
 
-  const std::size_t reportend = screen.size();
+  const std::size_t end = screen.size();
   type("q");
   const int status = finish();
-  while (readsome(master, screen, 100)) {
-  }
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WIFEXITED(status)) << screen;
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(screen.find('q', reportend), std::string::npos) << "the key was echoed";
+  EXPECT_EQ(screen.find('q', end), std::string::npos) << "the key was echoed";
   EXPECT_TRUE(modeunchanged());
 }
 
 TEST_F(Terminal, TheRestOfTheLastTypedLineDoesNotAnswerTheWait) {
   start();
-  ASSERT_TRUE(readuntil(master, screen, countprompt));
+  ASSERT_TRUE(shows(countprompt)) << screen;
   type("1\n70 trailing words\n");
-  ASSERT_TRUE(readuntil(master, screen, "% are grater than average"));
-  ASSERT_TRUE(waitingforkey());
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  int status = 0;
-  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the program ended without a key";
-  type("k");
-  status = finish();
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_TRUE(modeunchanged());
-}
-
-TEST_F(Terminal, ASignalDuringTheWaitRestoresTheModeAndEndsByThatSignal) {
-  for (int signo : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE(strsignal(signo));
-    TearDown();
-    start();
-    ASSERT_TRUE(readuntil(master, screen, countprompt));
-    type("0\n");
-    ASSERT_TRUE(waitingforkey());
-    ASSERT_EQ(::kill(pid, signo), 0);
-    const int status = finish();
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signo);
-    EXPECT_TRUE(modeunchanged());
-  }
-}
-
-char processstate(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t name = line.rfind(')');
-  return name == std::string::npos || name + 2 >= line.size() ? '?' : line[name + 2];
-}
-
-TEST_F(Terminal, CtrlZRestoresTheModeAndResumingWaitsAgain) {
-  start(launch::asjob);
-  ASSERT_TRUE(readuntil(master, screen, countprompt));
-  program = ::tcgetpgrp(master);  // the job leads its own process group
-  ASSERT_NE(program, pid);
-  type("0\n");
-  ASSERT_TRUE(waitingforkey());
-
-  type("\x1a");  // the terminal turns Ctrl-Z into a stop signal for the job
-  for (int i = 0; i < 500 && processstate(program) != 'T'; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_EQ(processstate(program), 'T');
-  EXPECT_TRUE(modeunchanged());
-
-  ASSERT_EQ(::kill(program, SIGCONT), 0);
-  EXPECT_TRUE(waitingforkey());
+  ASSERT_TRUE(shows(reportend)) << screen;
+  ASSERT_TRUE(waitingforkey()) << screen;
+  EXPECT_TRUE(stillrunning(200)) << "the program ended without a key";
   type("k");
   const int status = finish();
-  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_TRUE(WIFEXITED(status)) << screen;
+  EXPECT_TRUE(modeunchanged());
+}
+
+TEST_F(Terminal, AKeyTypedAheadOfTheWaitAnswersIt) {
+  start();
+  ASSERT_TRUE(shows(countprompt)) << screen;
+  type("0\nk");
+  const int status = finish();
+  ASSERT_TRUE(WIFEXITED(status)) << screen;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(modeunchanged());
+  EXPECT_EQ(leftoverinput(), "");
+}
+
+// A key press is taken whole, whatever bytes it sends, and nothing of it, nor anything else
+// still pending, is left for the shell.
+struct keypress {
+  const char* name;
+  std::string bytes;
+  std::string later;  // the rest of the key, sent a moment after the first part
+};
+
+std::ostream& operator<<(std::ostream& out, const keypress& k) {
+  return out << k.name;
+}
+
+class WholeKey : public Terminal, public testing::WithParamInterface<keypress> {};
+
+TEST_P(WholeKey, IsTakenWholeAndLeavesNothingQueued) {
+  const keypress& key = GetParam();
+  start();
+  runtothewait();
+  const std::size_t end = screen.size();
+  type(key.bytes);
+  if (!key.later.empty()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    type(key.later);
+  }
+  const int status = finish();
+  ASSERT_TRUE(WIFEXITED(status)) << screen;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(screen.substr(end), "") << "the key was echoed";
+  EXPECT_TRUE(modeunchanged());
+  EXPECT_EQ(leftoverinput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WholeKey,
+    testing::Values(keypress{"letter", "q", ""}, keypress{"enter", "\r", ""},
+                    keypress{"escape", "\x1b", ""}, keypress{"up", "\x1b[A", ""},
+                    keypress{"f1", "\x1bOP", ""}, keypress{"f5", "\x1b[15~", ""},
+                    keypress{"shiftf5", "\x1b[15;2~", ""}, keypress{"altx", "\x1bx", ""},
+                    keypress{"eacute", "\xc3\xa9", ""}, keypress{"euro", "\xe2\x82\xac", ""},
+                    keypress{"emoji", "\xf0\x9f\x99\x82", ""},
+                    keypress{"burst", "xecho LEAKED\n", ""}, keypress{"upslowly", "\x1b[", "A"},
+                    keypress{"eurosplit", "\xe2", "\x82\xac"}),
+    [](const testing::TestParamInfo<keypress>& row) { return std::string(row.param.name); });
+
+class EndingSignal : public Terminal, public testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, DuringTheWaitRestoresTheModeAndEndsByThatSignal) {
+  const int signo = GetParam();
+  start();
+  runtothewait();
+  ASSERT_EQ(::kill(pid, signo), 0);
+  const int status = finish();
+  ASSERT_TRUE(WIFSIGNALED(status)) << screen;
+  EXPECT_EQ(WTERMSIG(status), signo);
+  EXPECT_TRUE(modeunchanged());
+}
+
+// Every catchable signal whose default action ends the process.
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS,
+                                         SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,
+                                         SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+                                         SIGIO, SIGPWR, SIGSYS, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX),
+                         [](const testing::TestParamInfo<int>& row) {
+                           return "signal" + std::to_string(row.param);
+                         });
+
+TEST_F(Terminal, ASignalTheCallerIgnoredStaysIgnoredDuringTheWait) {
+  start(launch::direct, [] {
+    ::signal(SIGTERM, SIG_IGN);
+    ::signal(SIGUSR1, SIG_IGN);
+  });
+  runtothewait();
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_EQ(::kill(pid, SIGUSR1), 0);
+  EXPECT_TRUE(stillrunning(200)) << "an ignored signal ended the wait";
+  type("k");
+  const int status = finish();
+  ASSERT_TRUE(WIFEXITED(status)) << screen;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(modeunchanged());
 }
 
-TEST_F(Terminal, RedirectedOutputGetsNoControlBytesWhileTheTerminalIsCleared) {
-  start(launch::outputpipe);
-  ASSERT_TRUE(readuntil(master, screen, clearsequence));
-  type("1\n5\nk");
-  std::string output;
-  while (readsome(pipeout, output, 2000)) {
+TEST_F(Terminal, CtrlZRestoresTheModeAndResumingWaitsAgain) {
+  start(launch::foregroundjob);
+  runtothewait();
+
+  type("\x1a");  // the terminal turns Ctrl-Z into a stop signal for the job
+  for (int i = 0; i < deadlineseconds * 100 && processstate(program) != 'T'; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  finish();
+  ASSERT_EQ(processstate(program), 'T') << screen;
+  EXPECT_TRUE(modeunchanged());
+
+  ASSERT_EQ(::kill(program, SIGCONT), 0);
+  EXPECT_TRUE(waitingforkey()) << screen;
+  type("k");
+  const int status = finish();
+  ASSERT_TRUE(WIFEXITED(status)) << screen;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(modeunchanged());
+}
+
+// A stop that lands while the wait is ending must not bring the wait mode back on resuming. The
+// Ctrl-Z follows the key at delays that sweep the end of the wait.
+TEST_F(Terminal, CtrlZRightAfterTheKeyLeavesTheModeRestored) {
+  for (int trial = 0; trial < 60; ++trial) {
+    const auto delay = std::chrono::microseconds(trial % 30 * 3);
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", Ctrl-Z " + std::to_string(delay.count()) +
+                 " us after the key");
+    TearDown();
+    start(launch::foregroundjob);
+    runtothewait();
+    type("k");
+    for (const auto from = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - from < delay;) {
+    }
+    type("\x1a");
+    // Either the job stops (before, during or after the end of the wait) or it has ended.
+    for (int i = 0; i < deadlineseconds * 1000 && !hasended(); ++i) {
+      if (processstate(program) == 'T') break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!hasended()) {
+      ASSERT_EQ(processstate(program), 'T') << screen;
+      EXPECT_TRUE(modeunchanged()) << "stopped in the wait mode";
+      ASSERT_EQ(::kill(program, SIGCONT), 0);
+      // The stop flushed the terminal's input: if the key went with it, the wait goes on.
+      if (stillrunning(50) && processstate(program) == 'S' && waitingforkey()) type("k");
+    }
+    const int status = finish();
+    ASSERT_TRUE(WIFEXITED(status)) << screen;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(modeunchanged()) << "the wait mode was left behind";
+  }
+}
+
+TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
+  start(launch::outputpipe);
+  ASSERT_TRUE(shows(clearsequence)) << screen;
+  std::string output;
+  ASSERT_TRUE(readuntil(pipeout, output, countprompt, deadlineseconds)) << output;
+  type("1\n");
+  ASSERT_TRUE(readuntil(pipeout, output, "1) Enter Mark:", deadlineseconds)) << output;
+  type("5\n");
+  ASSERT_TRUE(readuntil(pipeout, output, reportend, deadlineseconds)) << output;
+  ASSERT_TRUE(waitingforkey()) << screen;
+  type("k");
+  const int status = finish();
+  while (readsome(pipeout, output, 100)) {
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << screen;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The clearing went to the terminal, not into the output.
+  EXPECT_EQ(output,
+            "Enter number of Lessons : 1) Enter Mark:Average=5\n0% are less than average\n"
+            "0% are grater than average");
+}
+
+TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
+  // With tostop, a background job that writes to the terminal is stopped.
+  backgroundinput = "1\n5\n";
+  start(launch::backgroundjob, [] {
+    termios mode{};
+    ::tcgetattr(STDIN_FILENO, &mode);
+    mode.c_lflag |= TOSTOP;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  });
+  std::string output;
+  const int status = finish();
+  while (readsome(pipeout, output, 100)) {
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << screen;
+  EXPECT_NE(WEXITSTATUS(status), 125) << "stopped for touching the terminal";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(screen.find(clearsequence), std::string::npos) << screen;
   EXPECT_EQ(output,
             "Enter number of Lessons : 1) Enter Mark:Average=5\n0% are less than average\n"
             "0% are grater than average");

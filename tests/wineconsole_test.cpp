@@ -1,6 +1,6 @@
 // The Windows executable at a console: Wine's console on a pseudo-terminal. It shows that the
 // final wait reads one key from the console, without echo, and not from what the stream still
-// holds of the last typed line.
+// holds of the last typed line, and how Ctrl-C ends the wait.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
@@ -40,7 +40,20 @@ int endedwithin(pid_t pid, int seconds) {
   return -1;
 }
 
-TEST(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
+struct finalkey {
+  const char* name;
+  std::string bytes;
+  int status;  // the exit status as Wine reports it: the low byte of the Windows one
+};
+
+std::ostream& operator<<(std::ostream& out, const finalkey& k) {
+  return out << k.name;
+}
+
+class WineConsole : public testing::TestWithParam<finalkey> {};
+
+TEST_P(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
+  const finalkey& key = GetParam();
   int master = -1;
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
@@ -49,7 +62,7 @@ TEST(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
     ::_exit(127);
   }
   std::string screen;
-  ASSERT_TRUE(readuntil(master, screen, "Enter number of Lessons :", 30, text));
+  ASSERT_TRUE(readuntil(master, screen, "Enter number of Lessons :", 30, text)) << text(screen);
   // Wine sets its console up as the program starts; typing waits until the screen is still.
   while (readsome(master, screen, 1000)) {
   }
@@ -61,7 +74,7 @@ TEST(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
 
   EXPECT_EQ(endedwithin(pid, 1), -1) << "the program ended without a key";
   const std::size_t reportend = text(screen).size();
-  ASSERT_TRUE(writeall(master, "q", 1));
+  ASSERT_TRUE(writeall(master, key.bytes.data(), key.bytes.size()));
   const int status = endedwithin(pid, 10);
   while (readsome(master, screen, 200)) {
   }
@@ -70,10 +83,20 @@ TEST(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
   }
-  ASSERT_NE(status, -1) << "the key did not end the wait";
+  ASSERT_NE(status, -1) << "the key did not end the wait; the screen showed:\n" << text(screen);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(text(screen).find('q', reportend), std::string::npos) << "the key was echoed";
+  EXPECT_EQ(WEXITSTATUS(status), key.status);
+  EXPECT_EQ(text(screen).substr(reportend).find_first_not_of("\r\n"), std::string::npos)
+      << "the key was echoed: " << text(screen).substr(reportend);
 }
+
+// Ctrl-C ends the wait with STATUS_CONTROL_C_EXIT (0xC000013A), as Windows ends such a program.
+INSTANTIATE_TEST_SUITE_P(Keys, WineConsole,
+                         testing::Values(finalkey{"letter", "q", 0}, finalkey{"up", "\x1b[A", 0},
+                                         finalkey{"eacute", "\xc3\xa9", 0},
+                                         finalkey{"ctrlc", "\x03", 0x3a}),
+                         [](const testing::TestParamInfo<finalkey>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
