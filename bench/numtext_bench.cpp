@@ -115,17 +115,16 @@ class ratioreporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   const std::pair<const char*, const std::vector<std::string>*> readcorpora[] = {
       {"marks", &marktexts}, {"hard", &hardtexts}};
-  for (const auto& [name, texts] : readcorpora) {
+  for (const auto& [name, corpustexts] : readcorpora) {
     const std::string corpus = name;
-    benchmark::RegisterBenchmark(
-        ("readreal/" + corpus + "/ours").c_str(),
-        [texts = texts](benchmark::State& s) { readtexts(s, *texts, ours); });
-    benchmark::RegisterBenchmark(
-        ("readreal/" + corpus + "/from_chars").c_str(),
-        [texts = texts](benchmark::State& s) { readtexts(s, *texts, fromchars); });
+    const std::vector<std::string>* const texts = corpustexts;
+    benchmark::RegisterBenchmark(("readreal/" + corpus + "/ours").c_str(),
+                                 [texts](benchmark::State& s) { readtexts(s, *texts, ours); });
+    benchmark::RegisterBenchmark(("readreal/" + corpus + "/from_chars").c_str(),
+                                 [texts](benchmark::State& s) { readtexts(s, *texts, fromchars); });
     benchmark::RegisterBenchmark(
         ("readreal/" + corpus + "/strtof").c_str(),
-        [texts = texts](benchmark::State& s) { readtexts(s, *texts, strtofloat); });
+        [texts](benchmark::State& s) { readtexts(s, *texts, strtofloat); });
   }
   benchmark::RegisterBenchmark("readint/counts/ours",
                                [](benchmark::State& s) { readtexts(s, inttexts, oursint); });
@@ -133,17 +132,18 @@ int main(int argc, char** argv) {
                                [](benchmark::State& s) { readtexts(s, inttexts, strtolong); });
   const std::pair<const char*, const std::vector<float>*> writecorpora[] = {{"marks", &markvalues},
                                                                             {"hard", &hardvalues}};
-  for (const auto& [name, values] : writecorpora) {
+  for (const auto& [name, corpusvalues] : writecorpora) {
     const std::string corpus = name;
+    const std::vector<float>* const values = corpusvalues;
     benchmark::RegisterBenchmark(
         ("writereal/" + corpus + "/ours").c_str(),
-        [values = values](benchmark::State& s) { writevalues(s, *values, writeours); });
+        [values](benchmark::State& s) { writevalues(s, *values, writeours); });
     benchmark::RegisterBenchmark(
         ("writereal/" + corpus + "/to_chars").c_str(),
-        [values = values](benchmark::State& s) { writevalues(s, *values, writetochars); });
+        [values](benchmark::State& s) { writevalues(s, *values, writetochars); });
     benchmark::RegisterBenchmark(
         ("writereal/" + corpus + "/snprintf").c_str(),
-        [values = values](benchmark::State& s) { writevalues(s, *values, writeprintf); });
+        [values](benchmark::State& s) { writevalues(s, *values, writeprintf); });
   }
 
   benchmark::Initialize(&argc, argv);

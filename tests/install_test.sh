@@ -1,26 +1,46 @@
 #!/bin/sh
-# Installs the build into a temporary prefix, and packs it as a Debian package and extracts
-# that, then runs each installed program on piped input and lints the manual page.
-# Usage: install_test.sh BUILD_DIR (install|package)
+# Installs the build into a temporary prefix, or packs it as a Debian package and extracts
+# that, then runs the installed program on piped input and lints the manual page.
+# Usage: install_test.sh BUILD_DIR (install|package). Exits 77 (skipped) when a tool it needs
+# is missing, saying which.
 set -eu
 build=$1
 what=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+skip() {
+  echo "skipped: $1"
+  exit 77
+}
+
+if command -v mandoc > /dev/null; then
+  lint() { mandoc -Tlint -W warning "$1"; }
+elif command -v groff > /dev/null; then
+  lint() {
+    warnings=$(groff -ww -man -z "$1" 2>&1)
+    [ -z "$warnings" ] || { echo "$warnings"; return 1; }
+  }
+else
+  skip "no mandoc or groff to lint the manual page (Debian package mandoc)"
+fi
+
 case $what in
   install)
     cmake --install "$build" --prefix "$work/root" > /dev/null
     program=$work/root/bin/markreport
-    manual=$work/root/share/man/man1/markreport.1
+    manual=$work/root/share/man/man1/markreport.1.gz
     ;;
   package)
+    command -v dpkg-deb > /dev/null || skip "no dpkg-deb (Debian package dpkg)"
+    command -v dpkg-shlibdeps > /dev/null || skip "no dpkg-shlibdeps (Debian package dpkg-dev)"
+    command -v file > /dev/null || skip "no file, which packing uses (Debian package file)"
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pack" > /dev/null
     set -- "$work"/pack/markreport_*.deb
     [ -f "$1" ] || { echo "no package was made"; exit 1; }
     dpkg-deb -x "$1" "$work/root"
     program=$work/root/usr/bin/markreport
-    manual=$work/root/usr/share/man/man1/markreport.1
+    manual=$work/root/usr/share/man/man1/markreport.1.gz
     ;;
 esac
 
@@ -33,10 +53,6 @@ expected='Enter number of Lessons : 1) Enter Mark:2) Enter Mark:3) Enter Mark:Av
 got=$(printf '3\n70\n85.5\n90\n' | "$program")
 [ "$got" = "$expected" ] || { echo "unexpected output: $got"; exit 1; }
 
-if command -v mandoc > /dev/null; then
-  mandoc -Tlint -W warning "$manual"
-else
-  warnings=$(groff -ww -man -z "$manual" 2>&1)
-  [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
-fi
+gzip -dc "$manual" > "$work/markreport.1"
+lint "$work/markreport.1"
 echo "$what: ok"

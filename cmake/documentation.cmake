@@ -1,0 +1,33 @@
+# The manual page, with the version from project(): installed compressed where manual pages
+# live, and as plain text for the Windows package.
+configure_file(doc/markreport.1.in ${CMAKE_BINARY_DIR}/markreport.1 @ONLY)
+
+find_program(MANDOC mandoc)
+find_program(GROFF groff)
+if(MANDOC)
+  set(plaintextmanual ${MANDOC} -T ascii ${CMAKE_BINARY_DIR}/markreport.1)
+elseif(GROFF)
+  set(plaintextmanual ${GROFF} -man -T ascii ${CMAKE_BINARY_DIR}/markreport.1)
+endif()
+
+if(WIN32)
+  if(plaintextmanual)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/markreport.txt
+      COMMAND ${CMAKE_COMMAND} "-DFORMATTER=${plaintextmanual}"
+        -DOUTPUT=${CMAKE_BINARY_DIR}/markreport.txt -P ${CMAKE_SOURCE_DIR}/cmake/plaintextmanual.cmake
+      DEPENDS ${CMAKE_BINARY_DIR}/markreport.1 ${CMAKE_SOURCE_DIR}/cmake/plaintextmanual.cmake
+      VERBATIM)
+    add_custom_target(manualpage ALL DEPENDS ${CMAKE_BINARY_DIR}/markreport.txt)
+    install(FILES ${CMAKE_BINARY_DIR}/markreport.txt DESTINATION .)
+  else()
+    list(APPEND markreport_left_out "the plain-text manual (Debian package mandoc)")
+  endif()
+else()
+  # gzip -n keeps the name and time out, so the bytes depend on the text alone.
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/markreport.1.gz
+    COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/markreport.1 > ${CMAKE_BINARY_DIR}/markreport.1.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/markreport.1 VERBATIM)
+  add_custom_target(manualpage ALL DEPENDS ${CMAKE_BINARY_DIR}/markreport.1.gz)
+  include(GNUInstallDirs)
+  install(FILES ${CMAKE_BINARY_DIR}/markreport.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()

@@ -1,0 +1,51 @@
+# Installing, and the packages: a Debian package (cpack -G DEB) from a Linux build, a ZIP
+# (cpack -G ZIP) from the Windows build, and a source archive (cpack --config
+# CPackSourceConfig.cmake) of the project's own files.
+include(GNUInstallDirs)
+
+if(WIN32)
+  # Everything at the top of the ZIP, beside the executable.
+  install(TARGETS markreport RUNTIME DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
+else()
+  install(TARGETS markreport RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/markreport)
+  install(FILES packaging/copyright DESTINATION ${docdir})
+  configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/changelog.Debian @ONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+    COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/changelog.Debian > ${CMAKE_BINARY_DIR}/changelog.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/changelog.Debian VERBATIM)
+  add_custom_target(packagechangelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${docdir})
+endif()
+
+set(CPACK_PACKAGE_NAME markreport)
+set(CPACK_PACKAGE_VENDOR "the markreport authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+  "A small console program: you type how many lessons there are and one mark per\n"
+  "lesson, and it shows the average mark and the percentages of marks strictly\n"
+  "below and strictly above that average, then waits for a key and ends. Marks\n"
+  "are read and results written with exact single-precision rules.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_CONTACT "markreport developers <dev@markreport.invalid>")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+if(NOT WIN32)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries a dynamically linked executable needs become the package's dependencies.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME markreport-${PROJECT_VERSION})
+# Only the project's own files: no build folder, package, version control or editor state.
+set(CPACK_SOURCE_IGNORE_FILES
+  "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/_CPack_Packages/" "\\\\.deb$" "\\\\.zip$"
+  "\\\\.tar\\\\.gz$" "~$" "\\\\.swp$")
+
+include(CPack)

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Sets up, builds and runs the whole test suite. On Debian it first installs what the suite needs
+# and the machine lacks, as root or through sudo: libgtest-dev (GoogleTest), mandoc (to lint
+# the manual page), dpkg-dev and file (to build the Debian package). With those, no test is
+# skipped.
+# Usage: tools/test.sh [BUILD_FOLDER [CMAKE_OPTION...]]   (default folder: build)
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build}
+[ $# -gt 0 ] && shift
+
+need=""
+[ -e /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
+command -v mandoc > /dev/null || need="$need mandoc"
+command -v dpkg-shlibdeps > /dev/null || need="$need dpkg-dev"
+command -v file > /dev/null || need="$need file"
+if [ -n "$need" ]; then
+  if ! command -v apt-get > /dev/null; then
+    echo "Install these (Debian package names) and run again:$need" >&2
+    exit 1
+  fi
+  if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+  elif command -v sudo > /dev/null; then
+    sudo=sudo
+  else
+    echo "Installing$need needs root or sudo." >&2
+    exit 1
+  fi
+  echo "Installing the test suite's Debian packages:$need"
+  $sudo apt-get update -qq
+  # shellcheck disable=SC2086 # one word per package
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $need
+fi
+
+jobs=$(nproc 2> /dev/null || echo 2)
+cmake -S . -B "$build" "$@"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
