@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "numtext/decimalcompare.hpp"
+#include "numtext/floatrounding.hpp"
 
 namespace numtext {
 namespace {

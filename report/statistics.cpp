@@ -1,5 +1,7 @@
 #include "report/statistics.hpp"
 
+#include "numtext/floatrounding.hpp"
+
 namespace {
 
 // A count of zero would divide zero by zero; the report shows 0 for it instead.
