@@ -1,0 +1,74 @@
+#!/bin/sh
+# Proves the README's two commands on a fresh, minimal Debian: debootstraps the machine's own
+# release (--variant=minbase, from the machine's own package source) into a folder, installs
+# only a C++ compiler and CMake there, and runs both commands on a clean clone of this
+# repository's HEAD: the first must build and run the program, the second must install what the
+# tests need and pass them. The base system is made once per work folder and kept there.
+# Needs root, debootstrap and git. Usage: tools/freshdebian.sh [WORK_FOLDER]
+set -eu
+source=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:-$source/build-freshdebian}
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+root=$work/root
+
+# The release and the package source this machine installs from.
+. /etc/os-release
+suite=$VERSION_CODENAME
+mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2> /dev/null |
+  head -n 1)
+[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list)
+
+if [ ! -f "$work/base.tar" ]; then
+  echo "== debootstrap --variant=minbase $suite"
+  rm -rf "$work/base"
+  debootstrap --variant=minbase "$suite" "$work/base" "$mirror" > "$work/debootstrap.log" 2>&1 ||
+    { tail -n 20 "$work/debootstrap.log"; exit 1; }
+  tar -C "$work/base" -cf "$work/base.tar" .
+  rm -rf "$work/base"
+fi
+
+unmount() {
+  for point in dev/pts dev proc; do
+    mountpoint -q "$root/$point" 2> /dev/null && umount -l "$root/$point"
+  done
+  return 0
+}
+trap unmount EXIT
+unmount
+rm -rf "$root" && mkdir -p "$root"
+tar -C "$root" -xf "$work/base.tar"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+git clone -q "$source" "$root/src"
+
+inchroot() {
+  chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive sh -euc "$1"
+}
+
+echo "== only a compiler and CMake"
+inchroot 'apt-get update -qq && apt-get install -y -qq g++ cmake > /dev/null'
+
+# The README's first two shell blocks, as written.
+commands=$(awk '/^```sh$/ { inblock = 1; n++; next } /^```$/ { inblock = 0 }
+  inblock && n <= 2 { print n ": " $0 }' "$root/src/README.md")
+first=$(printf '%s\n' "$commands" | sed -n 's/^1: //p')
+second=$(printf '%s\n' "$commands" | sed -n 's/^2: //p')
+
+echo "== first command: $first"
+output=$(inchroot "cd /src && printf '2\n70\n80\n' | { $first; }")
+printf '%s\n' "$output" | grep -q 'Average=75' || { printf '%s\n' "$output"; exit 1; }
+printf '%s\n' "$output" | grep 'Not built' || true
+
+echo "== second command: $second"
+inchroot "cd /src && $second" > "$work/second.log" 2>&1 || { tail -n 40 "$work/second.log"; exit 1; }
+tail -n 3 "$work/second.log"
+grep -q ', 0 tests failed' "$work/second.log"
+if grep -q 'Not Run\|Skipped' "$work/second.log"; then
+  grep 'Not Run\|Skipped' "$work/second.log"
+  echo "tests were skipped on the fresh machine"
+  exit 1
+fi
