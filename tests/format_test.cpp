@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                     realwriting{0.9999996f, "1"},
                     // an exact tie at the seventh decimal goes up
                     realwriting{0.0078125f, "0.007813"}, realwriting{-0.0078125f, "-0.007813"},
+                    // and its neighbours, just off the tie, do not
+                    realwriting{std::nextafter(0.0078125f, 0.0f), "0.007812"},
+                    realwriting{std::nextafter(0.0078125f, 1.0f), "0.007813"},
                     realwriting{9999999.0f, "9999999"}, realwriting{8388607.5f, "8388607.5"},
                     // the exponent is taken before rounding, so this stays fixed
                     realwriting{std::nextafter(1e7f, 0.0f), "9999999"}));
@@ -65,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     realwriting{std::numeric_limits<float>::min(), "1.175494e-38"},
                     realwriting{1e-10f, "1e-10"}, realwriting{1e38f, "1e+38"},
                     realwriting{5e-7f, "5e-07"},
+                    // a tie at the mantissa's seventh decimal goes up
+                    realwriting{10000005.0f, "1.000001e+07"},
                     // the largest float below 1e21 has a mantissa of 9.99999949...
                     realwriting{std::nextafter(1e21f, 0.0f), "9.999999e+20"}));
 

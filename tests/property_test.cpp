@@ -148,6 +148,29 @@ TEST(RealReaderProperty, HalfwayPointsExactAndNudgedFarOut) {
   }
 }
 
+// For a float and its upper neighbour, the exact midpoint between them goes to the even one,
+// and the midpoint nudged up or down by a last digit goes to the upper or the lower one. Strided
+// over the subnormals, densely, and over the whole normal range.
+TEST(RealReaderProperty, EveryStridedMidpointRoundsToTheEvenNeighbour) {
+  std::vector<std::uint32_t> picks;
+  for (std::uint32_t bits = 0; bits < 0x800000; bits += 0x800000 / 4096 + 1) picks.push_back(bits);
+  for (std::uint32_t bits = 0x800000; bits < 0x7f7fffff; bits += 0x7f000000 / 8192 + 7) {
+    picks.push_back(bits);
+  }
+  for (std::uint32_t bits : picks) {
+    const std::string exact = halfway(bits);
+    const float below = frombits(bits), above = frombits(bits + 1);
+    const float even = (bits & 1) == 0 ? below : above;
+    const std::string up = exact + "1", down = onelower(exact) + "9";
+    const auto value = [](const std::string& text) {
+      return bitsof(numtext::parsereal(text.data(), text.data() + text.size()).value);
+    };
+    ASSERT_EQ(value(exact), bitsof(even)) << exact;
+    ASSERT_EQ(value(up), bitsof(above)) << up;
+    ASSERT_EQ(value(down), bitsof(below)) << down;
+  }
+}
+
 TEST(RealReaderProperty, ZeroRunsFarExponentsAndTheSubnormalEdge) {
   std::mt19937 random(19);
   for (int n = 0; n < 3000; ++n) {
