@@ -97,17 +97,26 @@ char* writeprintf(float value, char* text) {
          std::snprintf(text, 64, fixednotation(value) ? "%f" : "%e", static_cast<double>(value));
 }
 
-// Collects each run's time per number for the ratios.
+// Collects each run's time per number for the ratios, by benchmark and by statistic: a single
+// run, or the mean and median of repetitions, so that like is compared with like.
 class ratioreporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const auto items = run.counters.find("items_per_second");
-      if (items != run.counters.end()) pernumber[run.benchmark_name()] = 1e9 / items->second.value;
+      if (items == run.counters.end()) continue;
+      std::string statistic = "run";
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name != "mean" && run.aggregate_name != "median") continue;
+        statistic = run.aggregate_name;
+      } else if (run.repetitions > 1) {
+        continue;  // one repetition of many is compared through the mean and the median
+      }
+      pernumber[{run.run_name.str(), statistic}] = 1e9 / items->second.value;
     }
   }
-  std::map<std::string, double> pernumber;  // nanoseconds
+  std::map<std::pair<std::string, std::string>, double> pernumber;  // nanoseconds
 };
 
 }  // namespace
@@ -152,14 +161,16 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nours / peer, time per number (below 1 is faster):\n");
-  for (const auto& [name, nanoseconds] : reporter.pernumber) {
+  for (const auto& [key, nanoseconds] : reporter.pernumber) {
+    const auto& [name, statistic] = key;
     const std::size_t slash = name.rfind('/');
     const std::string group = name.substr(0, slash), who = name.substr(slash + 1);
     if (who == "ours") continue;
-    const auto mine = reporter.pernumber.find(group + "/ours");
+    const auto mine = reporter.pernumber.find({group + "/ours", statistic});
     if (mine == reporter.pernumber.end()) continue;
-    std::printf("  %-18s vs %-10s %5.2f  (%.1f ns against %.1f ns)\n", group.c_str(), who.c_str(),
-                mine->second / nanoseconds, mine->second, nanoseconds);
+    std::printf("  %-18s vs %-10s %-6s %5.2f  (%.1f ns against %.1f ns)\n", group.c_str(),
+                who.c_str(), statistic.c_str(), mine->second / nanoseconds, mine->second,
+                nanoseconds);
   }
   return 0;
 }
