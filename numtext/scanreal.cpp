@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <optional>
 
-#include "numtext/decimalcompare.hpp"
 #include "numtext/floatrounding.hpp"
 
 namespace numtext {
@@ -109,37 +109,29 @@ std::optional<float> boundedestimate(std::uint64_t leading, std::int64_t e10) {
 }
 
 // The float nearest to the kept digits x 10^e10 when the estimate lies too close to a point
-// halfway between two floats: one exact comparison with that point decides. (The library's
-// conversion would do as well, but it reads all the digits again and is slow on these.)
-float byhalfway(const realscan& s, std::int64_t e10) {
-  const int leadingcount = s.ndigits < 19 ? s.ndigits : 19;
-  const double estimate =
-      static_cast<double>(s.leading) *
-      doublepowers[static_cast<std::size_t>(e10 + s.ndigits - leadingcount - smallestpower)];
-  float lower = 0.0f;
-  std::uint64_t m = 0;  // the halfway point is m x 2^e2
-  int e2 = 0;
-  if (estimate >= 0x1p-126) {
-    // The float below keeps the double's top bits; halfway sets the next one.
-    const std::uint64_t floatbits = std::bit_cast<std::uint64_t>(estimate) >> 29;
-    lower = static_cast<float>(std::bit_cast<double>(floatbits << 29));
-    int exponent = 0;
-    const double fraction =
-        std::frexp(std::bit_cast<double>(floatbits << 29 | std::uint64_t{1} << 28), &exponent);
-    m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    e2 = exponent - 53;
-  } else {
-    const double multiples = std::floor(estimate * 0x1p+149);
-    lower = static_cast<float>(std::ldexp(multiples, -149));
-    m = 2 * static_cast<std::uint64_t>(multiples) + 1;
-    e2 = -150;
+// halfway between two floats. The kept digits, with one non-zero digit standing for any
+// non-zero digits dropped after them, round exactly as the whole text does (no binary32
+// midpoint needs more significant digits than are kept), so the library's correctly rounded
+// conversion decides on that short text. `top` places the value: it lies in
+// [10^(top-1), 10^top).
+float nearestofkept(const realscan& s, std::int64_t e10, std::int64_t top) {
+  // The digits, a stand-in digit, 'e', a sign and the exponent, whose magnitude stays below
+  // keptdigits + 50.
+  char text[keptdigits + 8];
+  char* end = std::copy(s.digits, s.digits + s.ndigits, text);
+  std::int64_t exponent = e10;
+  if (s.nonzeroafterkept) {
+    *end++ = '1';
+    --exponent;
   }
-  constexpr float largest = std::numeric_limits<float>::max();
-  const float upper =
-      lower == largest ? largest : std::nextafter(lower, std::numeric_limits<float>::infinity());
-  const int order = comparedecimal(s.digits, s.ndigits, s.nonzeroafterkept, e10, m, e2);
-  if (order != 0) return order < 0 ? lower : upper;
-  return (std::bit_cast<std::uint32_t>(lower) & 1) == 0 ? lower : upper;
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, exponent).ptr;
+  float value = 0.0f;
+  if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+    // Beyond the largest value, or nearer to zero than to the smallest subnormal.
+    return top > 0 ? std::numeric_limits<float>::max() : 0.0f;
+  }
+  return value;
 }
 
 float withsign(const realscan& s, float magnitude) {
@@ -216,7 +208,7 @@ float realvalue(const realscan& s) {
   const std::optional<float> estimate = boundedestimate(s.leading, e10 + s.ndigits - leadingcount);
   if (estimate) return withsign(s, *estimate);
 
-  return withsign(s, byhalfway(s, e10));
+  return withsign(s, nearestofkept(s, e10, top));
 }
 
 // The rest of quickreal, for texts with an exponent, at the end of the range, or with digits
