@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "numtext/console.hpp"
-#include "platform/terminal.hpp"
+#include "numtext/standardstreams.hpp"
+#include "platform/console.hpp"
 
 namespace {
 

@@ -1,22 +1,18 @@
-// Byte I/O on the process's standard input and output, for the console streams.
+// Console control around the dialogue: clearing the screen, and waiting for a key.
 #pragma once
-
-#include <cstddef>
 
 namespace platform {
 
-// Reads up to `capacity` bytes of standard input into `buffer`. Returns how many were read,
-// 0 when input has ended, or -1 when it can no longer be read.
-long readinput(char* buffer, std::size_t capacity);
+// Clears the terminal the program runs in and homes its cursor. Acts on the terminal itself,
+// also when standard output is redirected; does nothing when there is no terminal, or when the
+// program runs in the background of it.
+void clearscreen();
 
-// Writes all `size` bytes to standard output; false when that failed.
-bool writeoutput(const char* data, std::size_t size);
-
-// Whether standard output is an interactive terminal.
-bool outputisterminal();
-
-// Moves standard input back by the `count` bytes that were read from it but not consumed, when
-// it can be moved (a file), so that whoever reads it next starts where the program stopped.
-void giveback(std::size_t count);
+// Waits for one key press on the keyboard behind standard input, without echo and without
+// waiting for a line, bypassing any buffered input. The key is taken whole, however many bytes
+// it sends, and whatever else is pending on the terminal then is dropped with it. Returns at
+// once when standard input is not a terminal. The terminal's mode is the same afterwards as
+// before, also when a signal ends the program during the wait or suspends it.
+void waitkey();
 
 }  // namespace platform

@@ -1,89 +1,76 @@
 #include <windows.h>
 
-#include <cstring>
-
 #include "platform/console.hpp"
 
 namespace platform {
 namespace {
 
-HANDLE input() {
-  return GetStdHandle(STD_INPUT_HANDLE);
-}
-HANDLE output() {
-  return GetStdHandle(STD_OUTPUT_HANDLE);
-}
+// The wait's console state, shared with the control handler, which Windows runs on a thread
+// of its own when Ctrl-C, Ctrl-Break or closing the window ends the program.
+HANDLE waitinput = INVALID_HANDLE_VALUE;
+DWORD savedmode = 0;
 
-bool isconsole(HANDLE handle) {
-  DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
+// The status Windows gives a program that Ctrl-C, Ctrl-Break or closing the console ends.
+constexpr UINT endedbyconsole = 0xC000013AU;  // STATUS_CONTROL_C_EXIT
 
-bool writeall(HANDLE handle, const char* data, std::size_t size) {
-  while (size > 0) {
-    const DWORD part = size > 65536 ? 65536 : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!WriteFile(handle, data, part, &written, nullptr)) return false;
-    data += written;
-    size -= written;
+BOOL WINAPI onending(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+    return FALSE;
   }
-  return true;
+  SetConsoleMode(waitinput, savedmode);
+  FlushConsoleInputBuffer(waitinput);
+  // Ended here, with the status Windows gives, so that it does not depend on how the console's
+  // default handling ends the process.
+  ExitProcess(endedbyconsole);
 }
 
-// At a console, Ctrl-Z at the start of a line ends the input, as Windows users expect.
-bool inputended = false;
-bool atlinestart = true;
+bool ismodifier(WORD key) {
+  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL ||
+         key == VK_NUMLOCK || key == VK_SCROLL || key == VK_LWIN || key == VK_RWIN;
+}
 
 }  // namespace
 
-long readinput(char* buffer, std::size_t capacity) {
-  if (inputended) return 0;
-  // The handle is read as the bytes it holds: CR LF is white space to the number rules, and no
-  // byte of piped input ends it early.
-  DWORD got = 0;
-  const DWORD wanted = capacity > 65536 ? 65536 : static_cast<DWORD>(capacity);
-  if (!ReadFile(input(), buffer, wanted, &got, nullptr)) {
-    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;  // a closed pipe is the end of input
+void clearscreen() {
+  // The console's own output, also when standard output is redirected.
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;  // no console
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (GetConsoleScreenBufferInfo(console, &screen)) {
+    const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+    const COORD home = {0, 0};
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(console, L' ', cells, home, &done);
+    FillConsoleOutputAttribute(console, screen.wAttributes, cells, home, &done);
+    SetConsoleCursorPosition(console, home);
   }
-  static const bool console = isconsole(input());  // the handle stays what it was at start
-  if (got == 0 || !console) return static_cast<long>(got);
-  for (DWORD i = 0; i < got; ++i) {
-    if (buffer[i] == '\x1a' && atlinestart) {
-      inputended = true;
-      return static_cast<long>(i);
+  CloseHandle(console);
+}
+
+void waitkey() {
+  waitinput = GetStdHandle(STD_INPUT_HANDLE);
+  if (!GetConsoleMode(waitinput, &savedmode)) return;  // not a console: nothing to wait on
+  // The handler goes in before the mode changes, so no ending finds the mode unrestored.
+  SetConsoleCtrlHandler(onending, TRUE);
+  SetConsoleMode(waitinput, savedmode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+  // One key press straight from the console input, not from the stream's buffer. Key releases
+  // (such as that of the Enter that ended the last line) and modifier keys alone do not count.
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(waitinput, &record, 1, &got) || got == 0) break;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        !ismodifier(record.Event.KeyEvent.wVirtualKeyCode)) {
+      break;
     }
-    atlinestart = buffer[i] == '\n';
   }
-  return static_cast<long>(got);
-}
-
-bool writeoutput(const char* data, std::size_t size) {
-  // A line feed is the platform's line break, CR LF.
-  const HANDLE handle = output();
-  while (size > 0) {
-    const void* found = std::memchr(data, '\n', size);
-    const std::size_t line =
-        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
-    if (!writeall(handle, data, line)) return false;
-    if (found == nullptr) return true;
-    if (!writeall(handle, "\r\n", 2)) return false;
-    data += line + 1;
-    size -= line + 1;
-  }
-  return true;
-}
-
-bool outputisterminal() {
-  return isconsole(output());
-}
-
-void giveback(std::size_t count) {
-  // Only a file can be moved back; its bytes were read as they are, so the count is exact.
-  const HANDLE handle = input();
-  if (count == 0 || GetFileType(handle) != FILE_TYPE_DISK) return;
-  LARGE_INTEGER distance;
-  distance.QuadPart = -static_cast<LONGLONG>(count);
-  SetFilePointerEx(handle, distance, nullptr, FILE_CURRENT);
+  // The rest of the key press (its release, the other records of a composed character) and
+  // anything else typed meanwhile go with it, so that none of it reaches the next program.
+  FlushConsoleInputBuffer(waitinput);
+  SetConsoleMode(waitinput, savedmode);
+  SetConsoleCtrlHandler(onending, FALSE);
 }
 
 }  // namespace platform

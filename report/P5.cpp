@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "numtext/console.hpp"
-#include "platform/terminal.hpp"
+#include "numtext/standardstreams.hpp"
+#include "platform/console.hpp"
 #include "report/statistics.hpp"
 
 using numtext::cin;

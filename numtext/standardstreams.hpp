@@ -1,4 +1,4 @@
-// The console streams: `cin` on standard input, tied to `cout` on standard output.
+// The streams of the dialogue: `cin` on standard input, tied to `cout` on standard output.
 #pragma once
 
 #include "numtext/istream.hpp"

@@ -1,6 +1,6 @@
-#include "numtext/console.hpp"
+#include "numtext/standardstreams.hpp"
 
-#include "platform/console.hpp"
+#include "platform/standardio.hpp"
 
 namespace numtext {
 namespace {

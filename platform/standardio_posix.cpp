@@ -1,0 +1,26 @@
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "platform/descriptor_posix.hpp"
+#include "platform/standardio.hpp"
+
+namespace platform {
+
+long readinput(char* buffer, std::size_t capacity) {
+  return readdescriptor(STDIN_FILENO, buffer, capacity);
+}
+
+bool writeoutput(const char* data, std::size_t size) {
+  return writedescriptor(STDOUT_FILENO, data, size);
+}
+
+bool outputisterminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
+
+void giveback(std::size_t count) {
+  // Fails harmlessly on pipes and terminals, which cannot be moved back.
+  if (count > 0) ::lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR);
+}
+
+}  // namespace platform
