@@ -1,156 +1,92 @@
 #include "numtext/formatreal.hpp"
 
-#include <array>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 
+#include "numtext/exactscale.hpp"
+
 // Written by hand rather than with std::to_chars or printf: those round an exact tie at the
 // sixth decimal to even, and these texts round it up. The value is m x 2^e exactly, and every
-// step below is exact integer arithmetic on it.
+// step below is exact integer arithmetic on it: first the rounded digits and the notation, then
+// their text.
 
 namespace numtext {
 namespace {
 
-// Wide unsigned integers as 32-bit limbs, least significant first: portable to every target,
-// 32-bit ones included, and exact. The writer needs at most m x 5^51 < 2^143.
-constexpr int limbcount = 5;
-using wide = std::array<std::uint32_t, limbcount>;
+// The binary32 layout: sign, 8 exponent bits biased by 127, 23 fraction bits. A value is the
+// whole significand m times 2^e.
+constexpr int fractionbits = 23;
+constexpr std::uint32_t fractionmask = (std::uint32_t{1} << fractionbits) - 1;
+constexpr std::uint32_t implicitbit = std::uint32_t{1} << fractionbits;
+constexpr unsigned exponentmask = 0xff;
+constexpr int exponentbias = 127;
+constexpr int signshift = 31;
+constexpr int normalexponentoffset = exponentbias + fractionbits;  // e = biased - 150
+constexpr int subnormalexponent = 1 - normalexponentoffset;        // e = -149
 
-constexpr int largestfivepower = 51;  // for the smallest subnormal, written with exponent -45
+// The text: six decimals, in fixed notation for decimal exponents from -4 (as C's general
+// notation) to 6, where the seven significant digits of the scientific form would end.
+constexpr int decimals = 6;
+constexpr int fixedlowest = -4;
+constexpr int fixedhighest = decimals;
 
-constexpr std::uint64_t million = 1'000'000;
-
-constexpr wide multiplied(wide value, std::uint32_t factor) {
-  std::uint64_t carry = 0;
-  for (std::uint32_t& limb : value) {
-    const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-    limb = static_cast<std::uint32_t>(product);
-    carry = product >> 32;
-  }
-  return value;
+constexpr std::uint64_t tenpower(int exponent) {
+  std::uint64_t result = 1;
+  for (int i = 0; i < exponent; ++i) result *= 10;
+  return result;
 }
 
-constexpr std::array<wide, largestfivepower + 1> fivepowers = [] {
-  std::array<wide, largestfivepower + 1> powers{};
-  powers[0][0] = 1;
-  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = multiplied(powers[k - 1], 5);
-  return powers;
-}();
+constexpr std::uint64_t decimalunit = tenpower(decimals);  // one, in units of the last decimal
+constexpr int integerdigits = fixedhighest + 1;            // below 10^7 in fixed notation
+static_assert(realtextcapacity == 1 + integerdigits + 1 + decimals);  // '-', digits, '.', decimals
 
-std::uint32_t limbat(const wide& value, int index) {
-  return index >= 0 && index < limbcount ? value[static_cast<std::size_t>(index)] : 0;
+// floor(x log10 2), exact for |x| up to 1650, well beyond the binary32 exponents.
+int floorlog10pow2(int x) {
+  assert(x >= -1650 && x <= 1650);
+  return (x * 78913) >> 18;
 }
 
-// Bit `index` of `value`; 0 beyond its top.
-bool bitat(const wide& value, int index) {
-  return ((limbat(value, index / 32) >> (index % 32)) & 1) != 0;
-}
-
-// The 64 bits of `value` from bit `index` up.
-std::uint64_t bitsfrom(const wide& value, int index) {
-  const int first = index / 32, offset = index % 32;
-  const std::uint64_t low = std::uint64_t{limbat(value, first + 1)} << 32 | limbat(value, first);
-  if (offset == 0) return low;
-  return low >> offset | std::uint64_t{limbat(value, first + 2)} << (64 - offset);
-}
-
-wide shiftedleft(const wide& value, int bits) {
-  const int whole = bits / 32, part = bits % 32;
-  wide shifted{};
-  for (int i = whole; i < limbcount; ++i) {
-    const std::uint64_t pair =
-        std::uint64_t{limbat(value, i - whole)} << 32 | limbat(value, i - whole - 1);
-    shifted[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>((pair << part) >> 32);
-  }
-  return shifted;
-}
-
-wide halved(const wide& value) {
-  wide half{};
-  for (int i = 0; i < limbcount; ++i) {
-    half[static_cast<std::size_t>(i)] = limbat(value, i) >> 1 | limbat(value, i + 1) << 31;
-  }
-  return half;
-}
-
-bool lessthan(const wide& a, const wide& b) {
-  for (std::size_t i = limbcount; i-- > 0;) {
-    if (a[i] != b[i]) return a[i] < b[i];
-  }
-  return false;
-}
-
-wide minus(wide a, const wide& b) {
-  std::uint64_t borrow = 0;
-  for (std::size_t i = 0; i < limbcount; ++i) {
-    const std::uint64_t difference = std::uint64_t{a[i]} - b[i] - borrow;
-    a[i] = static_cast<std::uint32_t>(difference);
-    borrow = difference >> 63;
-  }
-  return a;
-}
-
-struct scaled {
-  std::uint64_t whole;  // floor(m x 2^e x 10^k)
-  bool halforabove;     // whether the part below that is at least one half
+// The digit stage's result: the magnitude rounded to six decimals, as a whole number of units
+// of the last decimal. In fixed notation that is the magnitude itself, below 10^13; in
+// scientific notation the mantissa, from 10^6 up to 10^7, and `exponent` its power of ten.
+struct decimalform {
+  std::uint64_t units;
+  int exponent;
+  bool scientific;
 };
 
-// Only a scientific mantissa of a value from 10^7 up needs a division, and its whole part is
-// below 10^8 (seven digits, or eight when the exponent estimate is one short) < 2^27.
-constexpr int quotientbits = 27;
-
-// The same in 64 bits, for most values: m x 5^k for k up to 17, and m x 2^e for e up to 40,
-// stay below 2^64.
-constexpr int narrowfivelimit = 17;
-constexpr int narrowtwolimit = 40;
-
-scaled scalenarrow(std::uint32_t m, int e, int k) {
-  if (k < 0) {
-    // A whole number m x 2^e divided by 10^j, with j <= 19 since the value is below 2^64.
-    std::uint64_t tenpower = 1;
-    for (int j = -k; j > 0; --j) tenpower *= 10;
-    const std::uint64_t value = std::uint64_t{m} << e;
-    const std::uint64_t remainder = value % tenpower;
-    return {value / tenpower, remainder >= tenpower - remainder};
-  }
-  std::uint64_t product = m;
-  for (int i = 0; i < k; ++i) product *= 5;
-  const int shift = e + k;
-  if (shift >= 0) return {product << shift, false};
-  const int t = -shift;
-  return {t < 64 ? product >> t : 0, t <= 64 && ((product >> (t - 1)) & 1) != 0};
+std::uint64_t roundedup(const scaled& value) {
+  return value.whole + (value.halforabove ? 1 : 0);
 }
 
-scaled scale(std::uint32_t m, int e, int k) {
-  if (k >= 0 ? k <= narrowfivelimit : e <= narrowtwolimit) return scalenarrow(m, e, k);
-  const wide mantissa{m};
-  if (k < 0) {
-    // m x 2^e / 10^j = m x 2^(e-j) / 5^j, with e >= 0 for every value that gets here.
-    const int j = -k;
-    wide remainder = e >= j ? shiftedleft(mantissa, e - j) : mantissa;
-    const wide& five = fivepowers[static_cast<unsigned>(j)];
-    const wide denominator = e >= j ? five : shiftedleft(five, j - e);
-    std::uint64_t whole = 0;
-    wide part = shiftedleft(denominator, quotientbits - 1);
-    for (int bit = quotientbits - 1; bit >= 0; --bit, part = halved(part)) {
-      if (!lessthan(remainder, part)) {
-        remainder = minus(remainder, part);
-        whole |= std::uint64_t{1} << bit;
-      }
+decimalform todecimal(std::uint32_t m, int e) {
+  // The magnitude lies in [2^top, 2^(top+1)), so its decimal exponent E is `estimate` or one
+  // more, taken before rounding.
+  const int top = e + static_cast<int>(std::bit_width(m)) - 1;
+  const int estimate = floorlog10pow2(top);
+
+  if (estimate >= fixedlowest - 1 && estimate <= fixedhighest) {
+    // fixedlowest <= E <= fixedhighest exactly when the six-decimal whole part lies in
+    // [10^(decimals + fixedlowest), 10^(decimals + fixedhighest + 1)).
+    const scaled fixed = scale(m, e, decimals);
+    if (fixed.whole >= tenpower(decimals + fixedlowest) &&
+        fixed.whole < tenpower(decimals + fixedhighest + 1)) {
+      return {roundedup(fixed), 0, false};
     }
-    return {whole, !lessthan(shiftedleft(remainder, 1), denominator)};
   }
-  // m x 10^k x 2^e = (m x 5^k) x 2^(e+k).
-  const wide product = multiplied(fivepowers[static_cast<unsigned>(k)], m);
-  const int shift = e + k;
-  if (shift >= 0) return {bitsfrom(product, 0) << shift, false};
-  return {bitsfrom(product, -shift), bitat(product, -shift - 1)};
-}
 
-// floor(x log10 2), exact for |x| up to well beyond the binary32 exponents.
-int floorlog10pow2(int x) {
-  return (x * 78913) >> 18;
+  // The mantissa a / 10^E, to six decimals: its whole part in units lies in [10^6, 10^7).
+  int exponent = estimate;
+  scaled mantissa = scale(m, e, decimals - exponent);
+  if (mantissa.whole >= 10 * decimalunit) mantissa = scale(m, e, decimals - ++exponent);
+  std::uint64_t units = roundedup(mantissa);
+  if (units == 10 * decimalunit) {  // rounding made it 10: 1 with the next power
+    units = decimalunit;
+    ++exponent;
+  }
+  return {units, exponent, true};
 }
 
 char* copy(const char* text, char* out) {
@@ -158,62 +94,49 @@ char* copy(const char* text, char* out) {
   return out;
 }
 
-// A point and the six decimals of `sixdigits`, without trailing zeros; nothing when all are 0.
-char* writedecimals(std::uint64_t sixdigits, char* out) {
-  if (sixdigits == 0) return out;
-  char digits[6];
-  for (int i = 5; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + sixdigits % 10);
-    sixdigits /= 10;
+// A point and the six decimals of `fraction` (below 10^6), without trailing zeros; nothing
+// when all are 0.
+char* writedecimals(std::uint64_t fraction, char* out) {
+  assert(fraction < decimalunit);
+  if (fraction == 0) return out;
+  char digits[decimals];
+  for (int i = decimals - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
   }
-  int count = 6;
+  int count = decimals;
   while (digits[count - 1] == '0') --count;
   *out++ = '.';
   for (int i = 0; i < count; ++i) *out++ = digits[i];
   return out;
 }
 
+char* print(const decimalform& form, char* out) {
+  out = std::to_chars(out, out + integerdigits, form.units / decimalunit).ptr;
+  out = writedecimals(form.units % decimalunit, out);
+  if (!form.scientific) return out;
+  *out++ = 'e';
+  *out++ = form.exponent < 0 ? '-' : '+';
+  const int magnitude = form.exponent < 0 ? -form.exponent : form.exponent;
+  assert(magnitude <= 45);  // from 1.4e-45 to 3.4e+38
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 2, magnitude).ptr;
+}
+
 }  // namespace
 
 char* formatreal(float value, char* out) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
-  const bool negative = (bits >> 31) != 0;
-  const unsigned biased = (bits >> 23) & 0xffu;
-  const std::uint32_t fraction = bits & 0x7fffffu;
-  if (biased == 0xffu) return copy(fraction != 0 ? "nan" : negative ? "-inf" : "inf", out);
+  const bool negative = (bits >> signshift) != 0;
+  const unsigned biased = (bits >> fractionbits) & exponentmask;
+  const std::uint32_t fraction = bits & fractionmask;
+  if (biased == exponentmask) return copy(fraction != 0 ? "nan" : negative ? "-inf" : "inf", out);
   if (biased == 0 && fraction == 0) return copy("0", out);
   if (negative) *out++ = '-';
 
-  const std::uint32_t m = biased != 0 ? fraction | 0x800000u : fraction;
-  const int e = biased != 0 ? static_cast<int>(biased) - 150 : -149;
-  // The magnitude lies in [2^top, 2^(top+1)), so its decimal exponent is estimate or one more.
-  const int top = e + static_cast<int>(std::bit_width(m)) - 1;
-  const int estimate = floorlog10pow2(top);
-
-  if (estimate >= -5 && estimate <= 6) {
-    const scaled fixed = scale(m, e, 6);
-    if (fixed.whole >= 100 && fixed.whole < 10 * million * million) {
-      const std::uint64_t rounded = fixed.whole + (fixed.halforabove ? 1 : 0);
-      out = std::to_chars(out, out + realtextcapacity, rounded / million).ptr;
-      return writedecimals(rounded % million, out);
-    }
-  }
-
-  int exponent = estimate;
-  scaled mantissa = scale(m, e, 6 - exponent);
-  if (mantissa.whole >= 10 * million) mantissa = scale(m, e, 6 - ++exponent);
-  std::uint64_t rounded = mantissa.whole + (mantissa.halforabove ? 1 : 0);
-  if (rounded == 10 * million) {
-    rounded = million;
-    ++exponent;
-  }
-  *out++ = static_cast<char>('0' + rounded / million);
-  out = writedecimals(rounded % million, out);
-  *out++ = 'e';
-  *out++ = exponent < 0 ? '-' : '+';
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude < 10) *out++ = '0';
-  return std::to_chars(out, out + 3, magnitude).ptr;
+  const std::uint32_t m = biased != 0 ? fraction | implicitbit : fraction;
+  const int e = biased != 0 ? static_cast<int>(biased) - normalexponentoffset : subnormalexponent;
+  return print(todecimal(m, e), out);
 }
 
 }  // namespace numtext

@@ -6,7 +6,10 @@
 
 namespace numtext {
 
-inline constexpr int realtextcapacity = 24;
+// The longest text is that of a negative value in fixed notation: '-', seven digits before the
+// point (the magnitude is below 10^7 there), the point and six decimals. Scientific texts take
+// at most 13 ("-1.234567e-45"), and the others 4 ("-inf").
+inline constexpr int realtextcapacity = 15;
 
 // Writes the text at `out`, which has room for `realtextcapacity` characters; returns its end.
 char* formatreal(float value, char* out);

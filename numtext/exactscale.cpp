@@ -1,0 +1,171 @@
+#include "numtext/exactscale.hpp"
+
+#include <array>
+#include <cassert>
+
+namespace numtext {
+namespace {
+
+constexpr int largestfivepower = 51;  // 10^51 scales the smallest subnormal, 1.4e-45, to 7 digits
+
+// Most values need no more than 64 bits: m x 5^k for k up to 17, and m x 2^e for e up to 40,
+// stay below 2^64.
+constexpr int narrowfivelimit = 17;
+constexpr int narrowtwolimit = 40;
+
+constexpr std::uint64_t power(std::uint64_t base, int exponent) {
+  std::uint64_t result = 1;
+  for (int i = 0; i < exponent; ++i) result *= base;
+  return result;
+}
+
+static_assert(power(5, narrowfivelimit) < (std::uint64_t{1} << (64 - 24)));
+
+constexpr std::array<std::uint64_t, narrowfivelimit + 1> narrowfivepowers = [] {
+  std::array<std::uint64_t, narrowfivelimit + 1> powers{};
+  for (int k = 0; k <= narrowfivelimit; ++k) powers[static_cast<std::size_t>(k)] = power(5, k);
+  return powers;
+}();
+
+// The largest power of ten that divides a value below 2^64 and leaves seven digits or more.
+constexpr int narrowtenlimit = 19;
+constexpr std::array<std::uint64_t, narrowtenlimit + 1> narrowtenpowers = [] {
+  std::array<std::uint64_t, narrowtenlimit + 1> powers{};
+  for (int j = 0; j <= narrowtenlimit; ++j) powers[static_cast<std::size_t>(j)] = power(10, j);
+  return powers;
+}();
+
+scaled scalenarrow(std::uint32_t m, int e, int k) {
+  if (k < 0) {
+    // A whole number below 2^64 divided by 10^j.
+    const int j = -k;
+    assert(e <= narrowtwolimit && j <= narrowtenlimit);
+    const std::uint64_t tenpower = narrowtenpowers[static_cast<std::size_t>(j)];
+    const std::uint64_t value = std::uint64_t{m} << e;
+    const std::uint64_t remainder = value % tenpower;
+    return {value / tenpower, remainder >= tenpower - remainder};
+  }
+  assert(k <= narrowfivelimit);
+  const std::uint64_t product = m * narrowfivepowers[static_cast<std::size_t>(k)];
+  const int shift = e + k;
+  if (shift >= 0) return {product << shift, false};
+  const int t = -shift;
+  return {t < 64 ? product >> t : 0, t <= 64 && ((product >> (t - 1)) & 1) != 0};
+}
+
+// Wide unsigned integers as 32-bit limbs, least significant first, for the extremes: at most
+// m x 5^51 < 2^(24 + 119) = 2^143.
+constexpr int limbcount = 5;
+using wide = std::array<std::uint32_t, limbcount>;
+
+constexpr wide multiplied(wide value, std::uint32_t factor) {
+  std::uint64_t carry = 0;
+  for (std::uint32_t& limb : value) {
+    const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+    limb = static_cast<std::uint32_t>(product);
+    carry = product >> 32;
+  }
+  return value;
+}
+
+constexpr std::array<wide, largestfivepower + 1> fivepowers = [] {
+  std::array<wide, largestfivepower + 1> powers{};
+  powers[0][0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = multiplied(powers[k - 1], 5);
+  return powers;
+}();
+
+std::uint32_t limbat(const wide& value, int index) {
+  return index >= 0 && index < limbcount ? value[static_cast<std::size_t>(index)] : 0;
+}
+
+// Bit `index` of `value`; 0 beyond its top.
+bool bitat(const wide& value, int index) {
+  return ((limbat(value, index / 32) >> (index % 32)) & 1) != 0;
+}
+
+// The 64 bits of `value` from bit `index` up.
+std::uint64_t bitsfrom(const wide& value, int index) {
+  const int first = index / 32, offset = index % 32;
+  const std::uint64_t low = std::uint64_t{limbat(value, first + 1)} << 32 | limbat(value, first);
+  if (offset == 0) return low;
+  return low >> offset | std::uint64_t{limbat(value, first + 2)} << (64 - offset);
+}
+
+wide shiftedleft(const wide& value, int bits) {
+  const int whole = bits / 32, part = bits % 32;
+  wide shifted{};
+  for (int i = whole; i < limbcount; ++i) {
+    const std::uint64_t pair =
+        std::uint64_t{limbat(value, i - whole)} << 32 | limbat(value, i - whole - 1);
+    shifted[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>((pair << part) >> 32);
+  }
+  return shifted;
+}
+
+wide halved(const wide& value) {
+  wide half{};
+  for (int i = 0; i < limbcount; ++i) {
+    half[static_cast<std::size_t>(i)] = limbat(value, i) >> 1 | limbat(value, i + 1) << 31;
+  }
+  return half;
+}
+
+bool lessthan(const wide& a, const wide& b) {
+  for (std::size_t i = limbcount; i-- > 0;) {
+    if (a[i] != b[i]) return a[i] < b[i];
+  }
+  return false;
+}
+
+wide minus(wide a, const wide& b) {
+  std::uint64_t borrow = 0;
+  for (std::size_t i = 0; i < limbcount; ++i) {
+    const std::uint64_t difference = std::uint64_t{a[i]} - b[i] - borrow;
+    a[i] = static_cast<std::uint32_t>(difference);
+    borrow = difference >> 63;
+  }
+  return a;
+}
+
+// A division's whole part is below 2^27: seven digits, or eight when the writer's exponent
+// estimate is one short, are below 10^8.
+constexpr int quotientbits = 27;
+
+scaled scalewide(std::uint32_t m, int e, int k) {
+  const wide mantissa{m};
+  if (k < 0) {
+    // m x 2^e / 10^j = m x 2^(e-j) / 5^j, by long division one quotient bit at a time.
+    const int j = -k;
+    assert(e >= 0 && j <= largestfivepower);
+    wide remainder = e >= j ? shiftedleft(mantissa, e - j) : mantissa;
+    const wide& five = fivepowers[static_cast<std::size_t>(j)];
+    const wide denominator = e >= j ? five : shiftedleft(five, j - e);
+    std::uint64_t whole = 0;
+    wide part = shiftedleft(denominator, quotientbits - 1);
+    for (int bit = quotientbits - 1; bit >= 0; --bit, part = halved(part)) {
+      if (!lessthan(remainder, part)) {
+        remainder = minus(remainder, part);
+        whole |= std::uint64_t{1} << bit;
+      }
+    }
+    assert(lessthan(remainder, denominator));  // the quotient fitted its bits
+    return {whole, !lessthan(shiftedleft(remainder, 1), denominator)};
+  }
+  // m x 10^k x 2^e = (m x 5^k) x 2^(e+k).
+  assert(k <= largestfivepower);
+  const wide product = multiplied(fivepowers[static_cast<std::size_t>(k)], m);
+  const int shift = e + k;
+  if (shift >= 0) return {bitsfrom(product, 0) << shift, false};
+  return {bitsfrom(product, -shift), bitat(product, -shift - 1)};
+}
+
+}  // namespace
+
+scaled scale(std::uint32_t m, int e, int k) {
+  assert(m < (1u << 24));
+  const bool narrow = k >= 0 ? k <= narrowfivelimit : e <= narrowtwolimit;
+  return narrow ? scalenarrow(m, e, k) : scalewide(m, e, k);
+}
+
+}  // namespace numtext
