@@ -53,9 +53,10 @@ bool istream::scannumber(Scan& state) {
   return false;
 }
 
-bool istream::skipwhitespace() {
+// White space across refills, however long: true when a number may start at `next_`.
+bool istream::findnumberstart() {
   for (;;) {
-    while (next_ != end_ && iswhitespace(*next_)) ++next_;
+    next_ = skipwhitespace(next_, end_);
     if (next_ != end_) return true;
     if (!refill()) {
       state_ |= failbit;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "numtext/ostream.hpp"
+#include "numtext/textruns.hpp"
 
 namespace numtext {
 
@@ -42,15 +43,14 @@ class istream {
   bool startread() {
     if (state_ != 0) return refuse();
     if (tie_ != nullptr) tie_->flush();
-    while (next_ != end_ && iswhitespace(*next_)) ++next_;
-    return next_ != end_ || skipwhitespace();
+    if (next_ != end_ && iswhitespace(*next_)) next_ = skipwhitespace(next_ + 1, end_);
+    return next_ != end_ || findnumberstart();
   }
-  static bool iswhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   bool refuse();
   [[gnu::noinline]] istream& readlongreal(float& target);
   template <class Scan>
   bool scannumber(Scan& state);
-  bool skipwhitespace();
+  bool findnumberstart();
   bool refill();
 
   bytesource source_;

@@ -1,11 +1,13 @@
 #include "numtext/scanint.hpp"
 
+#include "numtext/textruns.hpp"
+
 namespace numtext {
 namespace {
 
 // The value of a digit character in any base up to 16; 16 or more for anything else.
 unsigned digitvalue(char c) {
-  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (isdecimaldigit(c)) return decimalvalue(c);
   if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
   if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
   return 16;
@@ -53,8 +55,8 @@ scanstep scan(intscan& s, const char* p, const char* last) {
         if (s.base == 16) {
           for (; p != last && digitvalue(*p) < 16; ++p) s.value = s.value * 16 + digitvalue(*p);
         } else {
-          for (; p != last && static_cast<unsigned>(*p - '0') < s.base; ++p) {
-            s.value = s.value * s.base + static_cast<unsigned>(*p - '0');
+          for (; p != last && decimalvalue(*p) < s.base; ++p) {
+            s.value = s.value * s.base + decimalvalue(*p);
           }
         }
         return {p, p == last ? scanstatus::more : scanstatus::done};

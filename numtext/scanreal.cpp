@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "numtext/floatrounding.hpp"
+#include "numtext/textruns.hpp"
 
 namespace numtext {
 namespace {
@@ -18,37 +19,36 @@ namespace {
 // arithmetic on them exact.
 constexpr std::int64_t exponentlimit = 1'000'000'000'000;
 
-bool isdigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Takes the run of digits that starts at `p` into the state and returns where it ends. Short
-// numbers rarely get here (see quickreal), so this is built for long runs: find the run, copy
-// what is kept, and look at the rest only for a non-zero digit.
+// numbers rarely get here (see quickreal), so this is built for long runs: leading zeros and the
+// digits beyond those kept are passed over a word at a time, and past the kept digits only
+// whether one is not '0' matters, which is looked for until one is found.
 const char* takedigits(realscan& s, const char* p, const char* last, bool fraction) {
   const char* const start = p;
-  const char* end = p;
-  while (end != last && isdigit(*end)) ++end;
   if (s.ndigits == 0) {
     // Leading zeros only move the point.
-    while (p != end && *p == '0') ++p;
+    p = skipzeros(p, last);
     if (fraction) s.scale -= p - start;
   }
-  const auto kept = static_cast<int>(std::min<std::ptrdiff_t>(end - p, keptdigits - s.ndigits));
-  std::memcpy(s.digits + s.ndigits, p, static_cast<std::size_t>(kept));
+  const char* const keptstart = p;
+  const char* const keptend = p + std::min<std::ptrdiff_t>(last - p, keptdigits - s.ndigits);
+  while (p != keptend && isdecimaldigit(*p)) ++p;
+  const auto kept = static_cast<int>(p - keptstart);
+  std::memcpy(s.digits + s.ndigits, keptstart, static_cast<std::size_t>(kept));
   for (int i = s.ndigits; i < std::min(19, s.ndigits + kept); ++i) {
-    s.leading = s.leading * 10 + static_cast<unsigned>(s.digits[i] - '0');
+    s.leading = s.leading * 10 + decimalvalue(s.digits[i]);
   }
   s.ndigits += kept;
-  p += kept;
-  if (fraction) {
-    s.scale -= kept;
-  } else {
-    s.scale += end - p;  // digits beyond those kept still move the point
+  if (fraction) s.scale -= kept;
+  const char* end = p;
+  if (p != last && isdecimaldigit(*p)) {
+    if (!s.nonzeroafterkept) {
+      end = skipzeros(p, last);
+      s.nonzeroafterkept = end != last && isdecimaldigit(*end);
+    }
+    end = skipdigits(end, last);
+    if (!fraction) s.scale += end - p;  // digits beyond those kept still move the point
   }
-  bool nonzero = false;
-  for (; p != end; ++p) nonzero |= *p != '0';
-  s.nonzeroafterkept |= nonzero;
   s.sawdigit |= end != start;
   return end;
 }
@@ -162,7 +162,7 @@ scanstep scan(realscan& s, const char* p, const char* last) {
         p = takedigits(s, p, last, true);
         if (p == last) return {p, scanstatus::more};
         if (!s.sawdigit) return {p, scanstatus::failed};
-        if (*p != 'e' && *p != 'E') return {p, scanstatus::done};
+        if (!isexponentmark(*p)) return {p, scanstatus::done};
         ++p;
         s.at = phase::exponentsign;
         break;
@@ -171,13 +171,15 @@ scanstep scan(realscan& s, const char* p, const char* last) {
         s.at = phase::exponentfirst;
         break;
       case phase::exponentfirst:
-        if (!isdigit(*p)) return {p, scanstatus::failed};
+        if (!isdecimaldigit(*p)) return {p, scanstatus::failed};
         s.at = phase::exponent;
         break;
       case phase::exponent:
-        for (; p != last && isdigit(*p); ++p) {
-          if (s.exponent < exponentlimit) s.exponent = s.exponent * 10 + (*p - '0');
+        if (s.exponent == 0) p = skipzeros(p, last);  // leading zeros add nothing
+        for (; p != last && isdecimaldigit(*p) && s.exponent < exponentlimit; ++p) {
+          s.exponent = s.exponent * 10 + decimalvalue(*p);
         }
+        p = skipdigits(p, last);  // nor do digits past the limit
         if (p == last) return {p, scanstatus::more};
         return {p, scanstatus::done};
     }
@@ -216,17 +218,16 @@ float realvalue(const realscan& s) {
 [[gnu::noinline]] quickread quickrealrest(const char* p, const char* last, bool inputends,
                                           bool negative, std::uint64_t leading, std::int64_t e10) {
   constexpr quickread undecided{nullptr, 0.0f, false};
-  const auto digitat = [](const char* at) { return static_cast<unsigned char>(*at - '0'); };
-  if (p != last && (*p == 'e' || *p == 'E')) {
+  if (p != last && isexponentmark(*p)) {
     ++p;
     bool exponentnegative = false;
     if (p != last) exponentnegative = takesign(p);
     const char* const exponentdigits = p;
     int exponent = 0;
-    for (; p != last && digitat(p) < 10 && p - exponentdigits < 6; ++p) {
-      exponent = exponent * 10 + digitat(p);
+    for (; p != last && isdecimaldigit(*p) && p - exponentdigits < 6; ++p) {
+      exponent = exponent * 10 + static_cast<int>(decimalvalue(*p));
     }
-    if (p == exponentdigits || (p != last && digitat(p) < 10)) return undecided;
+    if (p == exponentdigits || (p != last && isdecimaldigit(*p))) return undecided;
     e10 += exponentnegative ? -exponent : exponent;
   }
   if (p == last && !inputends) return undecided;
@@ -251,7 +252,7 @@ quickread quickreal(const char* p, const char* last, bool inputends) {
   const char* point = nullptr;
   std::uint64_t leading = 0;
   for (; p != last; ++p) {
-    const auto digit = static_cast<unsigned char>(*p - '0');
+    const unsigned digit = decimalvalue(*p);
     if (digit < 10) {
       if (leading >= 1'000'000'000'000'000'000u) return undecided;
       leading = leading * 10 + digit;
@@ -265,7 +266,7 @@ quickread quickreal(const char* p, const char* last, bool inputends) {
   if (length - (point != nullptr ? 1 : 0) == 0) return undecided;
   const std::int64_t e10 = point != nullptr ? point + 1 - p : 0;
   // A plain mark, complete before `last`.
-  if (p != last && *p != 'e' && *p != 'E' && exactinfloat(leading, e10)) {
+  if (p != last && !isexponentmark(*p) && exactinfloat(leading, e10)) {
     const float magnitude = exactfloat(leading, e10);
     return {p, negative ? -magnitude : magnitude, true};
   }

@@ -2,9 +2,14 @@
 // point (at least one digit in all), then optionally 'e' or 'E', an optional sign and at least
 // one exponent digit. Magnitudes beyond the largest finite value give that value with the sign.
 //
-// Resumable like the integer scanner. Only what decides the rounding is kept, so any length of
-// text is read in constant memory: the first `keptdigits` significant digits, whether a
-// non-zero digit came after them, and a saturating exponent.
+// Two readers of this one grammar. `scan` is its definition: resumable like the integer
+// scanner, so that a number split across input buffers, however long, is read in constant
+// memory, keeping only what decides the rounding (the first `keptdigits` significant digits,
+// whether a non-zero digit came after them, and a saturating exponent). `quickreal` is only a
+// faster way to the value of the common short number that lies whole in the buffer: what it
+// accepts, `scan` accepts with the same value and end, and every text it cannot settle it
+// leaves undecided, to be read by `scan` from its start. Both take the classes of their
+// characters from textruns.hpp.
 #pragma once
 
 #include <cstdint>

@@ -14,10 +14,4 @@ struct scanstep {
   scanstatus status;
 };
 
-// Consumes an optional '+' or '-' at `p`, which is not at the end; true when it was '-'.
-inline bool takesign(const char*& p) {
-  if (*p != '+' && *p != '-') return false;
-  return *p++ == '-';
-}
-
 }  // namespace numtext

@@ -1,0 +1,89 @@
+#include "numtext/textruns.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+// Runs of thousands or billions of characters are taken eight at a time, with plain 64-bit
+// arithmetic on each word (SWAR): the same on every target, whatever its byte order, since a
+// word only ever answers whether all of its bytes belong to the run.
+
+namespace numtext {
+namespace {
+
+using word = std::uint64_t;
+constexpr std::size_t wordsize = sizeof(word);
+constexpr word ones = 0x0101010101010101u;
+constexpr word highs = 0x8080808080808080u;
+
+word load(const char* p) {
+  word w;
+  std::memcpy(&w, p, wordsize);
+  return w;
+}
+
+word repeated(char c) {
+  return ones * static_cast<unsigned char>(c);
+}
+
+// The bytes of a word without high bits that are at or above `low`, flagged in their high
+// bits: adding 0x80 - low to a byte below 0x80 carries into its high bit exactly when the byte
+// is at least `low`, and never out of the byte.
+word atleast(word w, unsigned char low) {
+  return (w + ones * (0x80u - low)) & highs;
+}
+
+// The bytes of `w` that are zero, flagged in their high bits, exactly.
+word zerobytes(word w) {
+  return ~(((w & ~highs) + ~highs) | w) & highs;
+}
+
+// Each is zero exactly when every byte of the word belongs to its run.
+word outsidewhitespace(word w) {
+  if (w == repeated(' ')) return 0;  // the usual run: blanks only
+  const word controls = atleast(w & ~highs, '\t') & ~atleast(w & ~highs, '\r' + 1);
+  return ((zerobytes(w ^ repeated(' ')) | controls) ^ highs) | (w & highs);
+}
+
+// A digit is 0x30 to 0x39: its high nibble is 3, and still 3 after adding 6.
+word outsidedigits(word w) {
+  constexpr word highnibbles = 0xf0f0f0f0f0f0f0f0u;
+  const word three = repeated('0');
+  return ((w & highnibbles) ^ three) | (((w + ones * 6) & highnibbles) ^ three);
+}
+
+word outsidezeros(word w) {
+  return w ^ repeated('0');
+}
+
+// Two words a step while they last, then one.
+template <word (*outside)(word)>
+const char* skipwords(const char* p, const char* last) {
+  while (static_cast<std::size_t>(last - p) >= 2 * wordsize &&
+         (outside(load(p)) | outside(load(p + wordsize))) == 0) {
+    p += 2 * wordsize;
+  }
+  while (static_cast<std::size_t>(last - p) >= wordsize && outside(load(p)) == 0) p += wordsize;
+  return p;
+}
+
+}  // namespace
+
+const char* skipwhitespace(const char* p, const char* last) {
+  p = skipwords<outsidewhitespace>(p, last);
+  while (p != last && iswhitespace(*p)) ++p;
+  return p;
+}
+
+const char* skipdigits(const char* p, const char* last) {
+  p = skipwords<outsidedigits>(p, last);
+  while (p != last && isdecimaldigit(*p)) ++p;
+  return p;
+}
+
+const char* skipzeros(const char* p, const char* last) {
+  p = skipwords<outsidezeros>(p, last);
+  while (p != last && *p == '0') ++p;
+  return p;
+}
+
+}  // namespace numtext

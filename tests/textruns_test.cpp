@@ -1,0 +1,67 @@
+// The runs that the readers pass over a word at a time end exactly where a byte-by-byte scan
+// ends them, whatever the run's length and whatever byte ends it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "numtext/textruns.hpp"
+
+namespace {
+
+using skipper = const char* (*)(const char*, const char*);
+
+struct run {
+  const char* name;
+  skipper skip;
+  std::string members;  // bytes that continue the run
+};
+
+std::ostream& operator<<(std::ostream& out, const run& r) {
+  return out << r.name;
+}
+
+class TextRun : public testing::TestWithParam<run> {};
+
+// Every byte value ends or continues the run at every offset of two words and more, after a
+// run built from all of the run's members.
+TEST_P(TextRun, EndsAtTheFirstByteOutsideIt) {
+  const run& r = GetParam();
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += r.members[i % r.members.size()];
+    for (int value = 0; value < 256; ++value) {
+      const char end = static_cast<char>(value);
+      const std::string whole = text + end + r.members;
+      const bool member = r.members.find(end) != std::string::npos;
+      const char* stop = r.skip(whole.data(), whole.data() + whole.size());
+      const std::size_t expected = member ? whole.size() : length;
+      ASSERT_EQ(static_cast<std::size_t>(stop - whole.data()), expected)
+          << "after " << length << " bytes, byte " << value;
+    }
+    // The range's end ends the run too.
+    EXPECT_EQ(r.skip(text.data(), text.data() + text.size()), text.data() + text.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TextRun,
+    testing::Values(run{"whitespace", numtext::skipwhitespace, " \t\n\v\f\r"},
+                    run{"digits", numtext::skipdigits, "0123456789"},
+                    run{"zeros", numtext::skipzeros, "0"}),
+    [](const testing::TestParamInfo<run>& row) { return std::string(row.param.name); });
+
+TEST(TextCharacters, DigitsWhiteSpaceAndSigns) {
+  for (int value = 0; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    EXPECT_EQ(numtext::isdecimaldigit(c), value >= '0' && value <= '9') << value;
+    EXPECT_EQ(numtext::iswhitespace(c), value == ' ' || (value >= 9 && value <= 13)) << value;
+  }
+  const char* text = "-+x";
+  const char* p = text;
+  EXPECT_TRUE(numtext::takesign(p));
+  EXPECT_FALSE(numtext::takesign(p));
+  EXPECT_FALSE(numtext::takesign(p));
+  EXPECT_EQ(p, text + 2);
+}
+
+}  // namespace
