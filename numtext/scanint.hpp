@@ -21,7 +21,8 @@ struct intscan {
   std::uint32_t value = 0;
 };
 
-scanstep scan(intscan& state, const char* first, const char* last);
+// Takes the characters of [p, last) into `s`.
+scanstep scan(intscan& s, const char* p, const char* last);
 
 // The input ended after everything fed so far: done or failed.
 scanstatus finish(const intscan& state);

@@ -43,7 +43,8 @@ struct realscan {
   char digits[keptdigits];
 };
 
-scanstep scan(realscan& state, const char* first, const char* last);
+// Takes the characters of [p, last) into `s`.
+scanstep scan(realscan& s, const char* p, const char* last);
 
 // The input ended after everything fed so far: done or failed.
 scanstatus finish(const realscan& state);
@@ -58,9 +59,9 @@ struct quickread {
 };
 
 // One pass over a number of at most 19 significant digits (sign, digits with an optional
-// point, optional exponent) whose end lies inside [first, last), or at `last` when
+// point, optional exponent) whose end lies inside [p, last), or at `last` when
 // `inputends`, for the cases an estimate settles; the rest are left undecided.
-quickread quickreal(const char* first, const char* last, bool inputends);
+quickread quickreal(const char* p, const char* last, bool inputends);
 
 struct realparse {
   float value;

@@ -5,11 +5,11 @@
 namespace numtext {
 namespace {
 
-long readstdin(void*, char* buffer, std::size_t capacity) {
+long readstdin(void* /*context*/, char* buffer, std::size_t capacity) {
   return platform::readinput(buffer, capacity);
 }
 
-bool writestdout(void*, const char* data, std::size_t size) {
+bool writestdout(void* /*context*/, const char* data, std::size_t size) {
   return platform::writeoutput(data, size);
 }
 

@@ -52,7 +52,7 @@ void onendingsignal(int signo) {
   ::raise(signo);  // delivered on return from the handler, ending the process as usual
 }
 
-void onsuspend(int) {
+void onsuspend(int /*signo*/) {
   const int saved = errno;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
   ::signal(SIGTSTP, SIG_DFL);
