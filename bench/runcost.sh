@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Counts the instructions of one complete piped run of 100 marks with callgrind, for markreport,
-# the same dialogue written plainly with <stdio.h>, and an empty static C program (the floor).
+# the same dialogue written plainly with <stdio.h>, and an empty static C program (the floor),
+# and the program's own instructions per mark: its count less the floor's, over the marks. Each
+# runs with an empty environment, since the C library's start-up reads all of it.
 # Usage: bench/runcost.sh [build folder, default build]
 set -euo pipefail
 build=${1:-build}
@@ -8,14 +10,15 @@ command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+marks=100
 {
-  echo 100
-  for i in $(seq 0 99); do echo "$((50 + i % 50)).5"; done
+  echo "$marks"
+  for i in $(seq 0 $((marks - 1))); do echo "$((50 + i % 50)).5"; done
 } > "$work/marks"
 
 instructions() {
-  valgrind --tool=callgrind --callgrind-out-file="$work/out" "$@" < "$work/marks" > /dev/null \
-    2> "$work/log"
+  env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file="$work/out" "$@" \
+    < "$work/marks" > /dev/null 2> "$work/log"
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
 }
 
@@ -28,3 +31,5 @@ printf '%-34s %10d %s\n' "empty static C program (floor)" "$floor" "1.00"
 printf '%-34s %10d %s\n' "stdio peer" "$stdio" "$(ratio "$stdio" "$floor")"
 printf '%-34s %10d %s\n' "markreport" "$ours" "$(ratio "$ours" "$floor")"
 echo "markreport / stdio peer: $(ratio "$ours" "$stdio")"
+echo "markreport's own instructions per mark: $(ratio "$((ours - floor))" "$marks")"
+echo "stdio peer's own instructions per mark: $(ratio "$((stdio - floor))" "$marks")"

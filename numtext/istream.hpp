@@ -43,7 +43,10 @@ class istream {
   bool startread() {
     if (state_ != 0) return refuse();
     if (tie_ != nullptr) tie_->flush();
-    if (next_ != end_ && iswhitespace(*next_)) next_ = skipwhitespace(next_ + 1, end_);
+    // Usually one line break or blank lies between numbers; a longer run is passed over whole.
+    if (next_ != end_ && iswhitespace(*next_) && ++next_ != end_ && iswhitespace(*next_)) {
+      next_ = skipwhitespace(next_, end_);
+    }
     return next_ != end_ || findnumberstart();
   }
   bool refuse();

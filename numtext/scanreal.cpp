@@ -242,29 +242,32 @@ float realvalue(const realscan& s) {
   return {p, negative ? -magnitude : magnitude, true};
 }
 
+// The most characters a quick read's digits and point may take: 19 digits always fit `leading`.
+constexpr std::ptrdiff_t quicklength = 20;
+
 quickread quickreal(const char* p, const char* last, bool inputends) {
   constexpr quickread undecided{nullptr, 0.0f, false};
   bool negative = false;
   if (p != last) negative = takesign(p);
-  // One loop over digits and at most one point. Texts of more than 19 significant digits are
-  // handed to the full scanner as soon as the twentieth appears.
+  // Digits, then a point and more digits; a longer text goes to the full scanner.
   const char* const mantissa = p;
-  const char* point = nullptr;
+  const char* const bound = last - p > quicklength ? p + quicklength : last;
   std::uint64_t leading = 0;
-  for (; p != last; ++p) {
-    const unsigned digit = decimalvalue(*p);
-    if (digit < 10) {
-      if (leading >= 1'000'000'000'000'000'000u) return undecided;
-      leading = leading * 10 + digit;
-    } else if (*p == '.' && point == nullptr) {
-      point = p;
-    } else {
-      break;
-    }
+  for (unsigned digit = 0; p != bound && (digit = decimalvalue(*p)) < 10; ++p) {
+    leading = leading * 10 + digit;
   }
-  const std::int64_t length = p - mantissa;
-  if (length - (point != nullptr ? 1 : 0) == 0) return undecided;
-  const std::int64_t e10 = point != nullptr ? point + 1 - p : 0;
+  std::int64_t e10 = 0;
+  bool point = false;
+  if (p != bound && *p == '.') {
+    point = true;
+    const char* const fraction = ++p;
+    for (unsigned digit = 0; p != bound && (digit = decimalvalue(*p)) < 10; ++p) {
+      leading = leading * 10 + digit;
+    }
+    e10 = fraction - p;
+  }
+  if (p == bound && bound != last) return undecided;
+  if (p - mantissa == (point ? 1 : 0)) return undecided;  // no digit
   // A plain mark, complete before `last`.
   if (p != last && !isexponentmark(*p) && exactinfloat(leading, e10)) {
     const float magnitude = exactfloat(leading, e10);

@@ -66,24 +66,33 @@ const char* skipwords(const char* p, const char* last) {
   return p;
 }
 
+// Short runs, the usual ones, byte by byte; a run that goes on past a word, a word at a time.
+template <bool (*member)(char), word (*outside)(word)>
+const char* skiprun(const char* p, const char* last) {
+  for (std::size_t i = 0; i < wordsize; ++i, ++p) {
+    if (p == last || !member(*p)) return p;
+  }
+  p = skipwords<outside>(p, last);
+  while (p != last && member(*p)) ++p;
+  return p;
+}
+
+bool iszero(char c) {
+  return c == '0';
+}
+
 }  // namespace
 
 const char* skipwhitespace(const char* p, const char* last) {
-  p = skipwords<outsidewhitespace>(p, last);
-  while (p != last && iswhitespace(*p)) ++p;
-  return p;
+  return skiprun<iswhitespace, outsidewhitespace>(p, last);
 }
 
 const char* skipdigits(const char* p, const char* last) {
-  p = skipwords<outsidedigits>(p, last);
-  while (p != last && isdecimaldigit(*p)) ++p;
-  return p;
+  return skiprun<isdecimaldigit, outsidedigits>(p, last);
 }
 
 const char* skipzeros(const char* p, const char* last) {
-  p = skipwords<outsidezeros>(p, last);
-  while (p != last && *p == '0') ++p;
-  return p;
+  return skiprun<iszero, outsidezeros>(p, last);
 }
 
 }  // namespace numtext

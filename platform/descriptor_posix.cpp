@@ -20,6 +20,22 @@ void awaitready(int fd, short events) {
   }
 }
 
+// What is left of a write that one call did not finish.
+bool writerest(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put >= 0) {
+      data += put;
+      size -= static_cast<std::size_t>(put);
+    } else if (wouldblock(errno)) {
+      awaitready(fd, POLLOUT);
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 long readdescriptor(int fd, char* buffer, std::size_t capacity) {
@@ -35,18 +51,11 @@ long readdescriptor(int fd, char* buffer, std::size_t capacity) {
 }
 
 bool writedescriptor(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
-    if (put >= 0) {
-      data += put;
-      size -= static_cast<std::size_t>(put);
-    } else if (wouldblock(errno)) {
-      awaitready(fd, POLLOUT);
-    } else if (errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
+  // Usually one call writes it all; only then is no loop needed.
+  const ssize_t put = ::write(fd, data, size);
+  if (put >= 0 && static_cast<std::size_t>(put) == size) return true;
+  if (put > 0) return writerest(fd, data + put, size - static_cast<std::size_t>(put));
+  return writerest(fd, data, size);
 }
 
 bool inputwithin(int fd, int milliseconds) {
