@@ -13,13 +13,12 @@
 #include <string>
 #include <thread>
 
+#include "dialoguetext.hpp"
 #include "runprogram.hpp"
 
 namespace {
 
-const std::string typicalreport =
-    "Enter number of Lessons : 1) Enter Mark:2) Enter Mark:3) Enter Mark:Average=81.833336\n"
-    "33.333332% are less than average\n66.666664% are grater than average";
+const std::string typicalreport = wholerun(3, "81.833336", "33.333332", "66.666664");
 
 TEST(Descriptors, ANonBlockingInputWithASlowWriterLosesNothing) {
   pipesetup setup;
@@ -122,9 +121,7 @@ std::ostream& operator<<(std::ostream& out, const sizelimit& l) {
 class OutputLimit : public testing::TestWithParam<sizelimit> {};
 
 const std::string shortinput = "1\n5\n";
-const std::string shortreport =
-    "Enter number of Lessons : 1) Enter Mark:Average=5\n0% are less than average\n"
-    "0% are grater than average";
+const std::string shortreport = wholerun(1, "5", "0", "0");
 
 TEST_P(OutputLimit, AWriteThatFailsEndsWithStatusTwo) {
   const sizelimit& l = GetParam();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dialoguetext.hpp"
 #include "runprogram.hpp"
 
 namespace {
@@ -33,9 +34,7 @@ TEST(Resources, AFiftyMegabyteMarkIsReadExactlyInLittleMemory) {
     writemany(fd, '5', fiftymegabytes);
     writeall(fd, "\n", 1);
   });
-  EXPECT_EQ(run.output,
-            "Enter number of Lessons : 1) Enter Mark:Average=85.555557\n"
-            "0% are less than average\n0% are grater than average");
+  EXPECT_EQ(run.output, wholerun(1, "85.555557", "0", "0"));
   EXPECT_EQ(run.status, 0);
   EXPECT_LT(run.peakresidentkib, peaklimitkib());
 }
@@ -50,9 +49,7 @@ TEST(Resources, FiftyMegabytesOfBlanksAndAnExponentRunStayBounded) {
     writemany(fd, '0', fiftymegabytes);
     writeall(fd, "1\n", 2);
   });
-  EXPECT_EQ(run.output,
-            "Enter number of Lessons : 1) Enter Mark:2) Enter Mark:Average=8.5\n"
-            "50% are less than average\n50% are grater than average");
+  EXPECT_EQ(run.output, wholerun(2, "8.5", "50", "50"));
   EXPECT_EQ(run.status, 0);
   EXPECT_LT(run.peakresidentkib, peaklimitkib());
 }

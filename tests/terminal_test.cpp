@@ -15,13 +15,13 @@
 #include <string>
 #include <thread>
 
+#include "dialoguetext.hpp"
 #include "ptyio.hpp"
 #include "runprogram.hpp"
 
 namespace {
 
 constexpr char clearsequence[] = "\x1b[H\x1b[2J";
-constexpr char countprompt[] = "Enter number of Lessons : ";
 constexpr char reportend[] = "% are grater than average";
 constexpr int deadlineseconds = 10;
 
@@ -436,9 +436,7 @@ TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
   ASSERT_TRUE(WIFEXITED(status)) << screen;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // The clearing went to the terminal, not into the output.
-  EXPECT_EQ(output,
-            "Enter number of Lessons : 1) Enter Mark:Average=5\n0% are less than average\n"
-            "0% are grater than average");
+  EXPECT_EQ(output, wholerun(1, "5", "0", "0"));
 }
 
 TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
@@ -458,9 +456,7 @@ TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
   EXPECT_NE(WEXITSTATUS(status), 125) << "stopped for touching the terminal";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(screen.find(clearsequence), std::string::npos) << screen;
-  EXPECT_EQ(output,
-            "Enter number of Lessons : 1) Enter Mark:Average=5\n0% are less than average\n"
-            "0% are grater than average");
+  EXPECT_EQ(output, wholerun(1, "5", "0", "0"));
 }
 
 }  // namespace

@@ -13,12 +13,6 @@ bignum bignum::fromdecimal(const std::string& digits) {
   return result;
 }
 
-bignum bignum::powerof(std::uint32_t base, unsigned exponent) {
-  bignum result(1);
-  for (unsigned i = 0; i < exponent; ++i) result.multiply(base);
-  return result;
-}
-
 bignum& bignum::multiply(std::uint32_t factor) {
   std::uint64_t carry = 0;
   for (std::uint32_t& limb : limbs_) {
@@ -88,11 +82,6 @@ unsigned bignum::bitlength() const {
   unsigned bits = static_cast<unsigned>(limbs_.size() - 1) * 32;
   for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1) ++bits;
   return bits;
-}
-
-bool bignum::bit(unsigned index) const {
-  const std::size_t limb = index / 32;
-  return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1) != 0;
 }
 
 std::string bignum::decimal() const {

@@ -12,7 +12,6 @@ class bignum {
   explicit bignum(std::uint64_t value);
 
   static bignum fromdecimal(const std::string& digits);
-  static bignum powerof(std::uint32_t base, unsigned exponent);
 
   bignum& multiply(std::uint32_t factor);
   bignum& add(std::uint32_t term);
@@ -23,13 +22,10 @@ class bignum {
 
   bool iszero() const { return limbs_.empty(); }
   unsigned bitlength() const;
-  bool bit(unsigned index) const;
   std::string decimal() const;
 
   friend int compare(const bignum& a, const bignum& b);
-  friend bool operator<(const bignum& a, const bignum& b) { return compare(a, b) < 0; }
   friend bool operator<=(const bignum& a, const bignum& b) { return compare(a, b) <= 0; }
-  friend bool operator==(const bignum& a, const bignum& b) { return compare(a, b) == 0; }
 
  private:
   void trim();
