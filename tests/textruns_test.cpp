@@ -1,10 +1,10 @@
 // The runs that the readers pass over a word at a time end exactly where a byte-by-byte scan
 // ends them, whatever the run's length and whatever byte ends it.
+#include "numtext/textruns.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "numtext/textruns.hpp"
 
 namespace {
 
@@ -43,12 +43,13 @@ TEST_P(TextRun, EndsAtTheFirstByteOutsideIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, TextRun,
-    testing::Values(run{"whitespace", numtext::skipwhitespace, " \t\n\v\f\r"},
-                    run{"digits", numtext::skipdigits, "0123456789"},
-                    run{"zeros", numtext::skipzeros, "0"}),
-    [](const testing::TestParamInfo<run>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, TextRun,
+                         testing::Values(run{"whitespace", numtext::skipwhitespace, " \t\n\v\f\r"},
+                                         run{"digits", numtext::skipdigits, "0123456789"},
+                                         run{"zeros", numtext::skipzeros, "0"}),
+                         [](const testing::TestParamInfo<run>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(TextCharacters, DigitsWhiteSpaceAndSigns) {
   for (int value = 0; value < 256; ++value) {
