@@ -242,8 +242,10 @@ float realvalue(const realscan& s) {
   return {p, negative ? -magnitude : magnitude, true};
 }
 
-// The most characters a quick read's digits and point may take: 19 digits always fit `leading`.
-constexpr std::ptrdiff_t quicklength = 20;
+// The most digits a quick read takes, which always fit `leading`, and the most characters they
+// and a point take.
+constexpr std::ptrdiff_t maxquickdigits = 19;
+constexpr std::ptrdiff_t quicklength = maxquickdigits + 1;
 
 quickread quickreal(const char* p, const char* last, bool inputends) {
   constexpr quickread undecided{nullptr, 0.0f, false};
@@ -266,8 +268,9 @@ quickread quickreal(const char* p, const char* last, bool inputends) {
     }
     e10 = fraction - p;
   }
-  if (p == bound && bound != last) return undecided;
-  if (p - mantissa == (point ? 1 : 0)) return undecided;  // no digit
+  const std::ptrdiff_t digits = (p - mantissa) - (point ? 1 : 0);
+  if (digits == 0 || digits > maxquickdigits) return undecided;
+  if (p == bound && bound != last) return undecided;  // the text may go on
   // A plain mark, complete before `last`.
   if (p != last && !isexponentmark(*p) && exactinfloat(leading, e10)) {
     const float magnitude = exactfloat(leading, e10);
