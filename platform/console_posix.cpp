@@ -19,9 +19,11 @@ constexpr char clearandhome[] = "\x1b[H\x1b[2J";
 // bytes together; this only has to outlast a slow line.
 constexpr int restofkeymilliseconds = 100;
 
-// The signals whose default action is not to end the process: they stop it, continue it or are
-// ignored. SIGTSTP, the one a user sends from the keyboard, is handled on its own.
-bool endsprocess(int signo) {
+// Whether the wait catches `signo` to restore the mode and then end by it: every signal whose
+// default action ends the process, but SIGKILL, which cannot be caught. SIGSTOP cannot be
+// caught either; the others here stop the process, continue it or are ignored, and SIGTSTP,
+// the stop a user types, is handled on its own.
+bool restoresthenends(int signo) {
   switch (signo) {
     case SIGKILL:
     case SIGSTOP:
@@ -80,7 +82,7 @@ void install() {
   action.sa_handler = onendingsignal;
   sigemptyset(&guarded);
   for (int signo = 1; signo < NSIG; ++signo) {
-    if (endsprocess(signo)) guard(signo, action);
+    if (restoresthenends(signo)) guard(signo, action);
   }
   suspendaction = action;
   suspendaction.sa_handler = onsuspend;
