@@ -13,27 +13,21 @@ constexpr int largestfivepower = 51;  // 10^51 scales the smallest subnormal, 1.
 constexpr int narrowfivelimit = 17;
 constexpr int narrowtwolimit = 40;
 
-constexpr std::uint64_t power(std::uint64_t base, int exponent) {
-  std::uint64_t result = 1;
-  for (int i = 0; i < exponent; ++i) result *= base;
-  return result;
+static_assert(integerpower(5, narrowfivelimit) < (std::uint64_t{1} << (64 - 24)));
+
+// base^0 to base^limit.
+template <std::uint64_t base, std::size_t limit>
+constexpr std::array<std::uint64_t, limit + 1> powertable() {
+  std::array<std::uint64_t, limit + 1> powers{};
+  for (std::size_t k = 0; k <= limit; ++k) powers[k] = integerpower(base, static_cast<int>(k));
+  return powers;
 }
 
-static_assert(power(5, narrowfivelimit) < (std::uint64_t{1} << (64 - 24)));
-
-constexpr std::array<std::uint64_t, narrowfivelimit + 1> narrowfivepowers = [] {
-  std::array<std::uint64_t, narrowfivelimit + 1> powers{};
-  for (int k = 0; k <= narrowfivelimit; ++k) powers[static_cast<std::size_t>(k)] = power(5, k);
-  return powers;
-}();
+constexpr auto narrowfivepowers = powertable<5, std::size_t{narrowfivelimit}>();
 
 // The largest power of ten that divides a value below 2^64 and leaves seven digits or more.
 constexpr int narrowtenlimit = 19;
-constexpr std::array<std::uint64_t, narrowtenlimit + 1> narrowtenpowers = [] {
-  std::array<std::uint64_t, narrowtenlimit + 1> powers{};
-  for (int j = 0; j <= narrowtenlimit; ++j) powers[static_cast<std::size_t>(j)] = power(10, j);
-  return powers;
-}();
+constexpr auto narrowtenpowers = powertable<10, std::size_t{narrowtenlimit}>();
 
 scaled scalenarrow(std::uint32_t m, int e, int k) {
   if (k < 0) {

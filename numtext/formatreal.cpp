@@ -32,14 +32,12 @@ constexpr int decimals = 6;
 constexpr int fixedlowest = -4;
 constexpr int fixedhighest = decimals;
 
-constexpr std::uint64_t tenpower(int exponent) {
-  std::uint64_t result = 1;
-  for (int i = 0; i < exponent; ++i) result *= 10;
-  return result;
-}
-
-constexpr std::uint64_t decimalunit = tenpower(decimals);  // one, in units of the last decimal
-constexpr int integerdigits = fixedhighest + 1;            // below 10^7 in fixed notation
+constexpr std::uint64_t decimalunit = integerpower(10, decimals);  // one, in last-decimal units
+// fixedlowest <= E <= fixedhighest exactly when the six-decimal whole part lies in
+// [10^(decimals + fixedlowest), 10^(decimals + fixedhighest + 1)).
+constexpr std::uint64_t fixedwholelowest = integerpower(10, decimals + fixedlowest);
+constexpr std::uint64_t fixedwholebeyond = integerpower(10, decimals + fixedhighest + 1);
+constexpr int integerdigits = fixedhighest + 1;  // below 10^7 in fixed notation
 static_assert(realtextcapacity == 1 + integerdigits + 1 + decimals);  // '-', digits, '.', decimals
 
 // floor(x log10 2), exact for |x| up to 1650, well beyond the binary32 exponents.
@@ -68,11 +66,8 @@ decimalform todecimal(std::uint32_t m, int e) {
   const int estimate = floorlog10pow2(top);
 
   if (estimate >= fixedlowest - 1 && estimate <= fixedhighest) {
-    // fixedlowest <= E <= fixedhighest exactly when the six-decimal whole part lies in
-    // [10^(decimals + fixedlowest), 10^(decimals + fixedhighest + 1)).
     const scaled fixed = scale(m, e, decimals);
-    if (fixed.whole >= tenpower(decimals + fixedlowest) &&
-        fixed.whole < tenpower(decimals + fixedhighest + 1)) {
+    if (fixed.whole >= fixedwholelowest && fixed.whole < fixedwholebeyond) {
       return {roundedup(fixed), 0, false};
     }
   }

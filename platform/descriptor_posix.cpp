@@ -20,20 +20,21 @@ void awaitready(int fd, short events) {
   }
 }
 
-// What is left of a write that one call did not finish.
-bool writerest(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
+// Goes on from a write's result `put` until all `size` bytes from `data` are written. Kept out
+// of line so that the usual single write takes a short path.
+[[gnu::noinline]] bool finishwrite(int fd, const char* data, std::size_t size, ssize_t put) {
+  for (;;) {
     if (put >= 0) {
       data += put;
       size -= static_cast<std::size_t>(put);
+      if (size == 0) return true;
     } else if (wouldblock(errno)) {
       awaitready(fd, POLLOUT);
     } else if (errno != EINTR) {
       return false;
     }
+    put = ::write(fd, data, size);
   }
-  return true;
 }
 
 }  // namespace
@@ -51,11 +52,11 @@ long readdescriptor(int fd, char* buffer, std::size_t capacity) {
 }
 
 bool writedescriptor(int fd, const char* data, std::size_t size) {
-  // Usually one call writes it all; only then is no loop needed.
+  if (size == 0) return true;
+  // Usually one call writes it all, and needs no loop.
   const ssize_t put = ::write(fd, data, size);
   if (put >= 0 && static_cast<std::size_t>(put) == size) return true;
-  if (put > 0) return writerest(fd, data + put, size - static_cast<std::size_t>(put));
-  return writerest(fd, data, size);
+  return finishwrite(fd, data, size, put);
 }
 
 bool inputwithin(int fd, int milliseconds) {

@@ -200,6 +200,31 @@ class Terminal : public testing::Test {
     return endstatus;
   }
 
+  // Whether the program ends within the deadline with exit status `expected`.
+  testing::AssertionResult endswith(int expected) {
+    const int status = finish();
+    if (status == -1) return testing::AssertionFailure() << "it did not end";
+    if (!WIFEXITED(status)) {
+      return testing::AssertionFailure()
+             << "it ended by signal " << WTERMSIG(status) << "; the screen showed:\n"
+             << screen;
+    }
+    if (WEXITSTATUS(status) != expected) {
+      return testing::AssertionFailure()
+             << "it ended with status " << WEXITSTATUS(status) << "; the screen showed:\n"
+             << screen;
+    }
+    return testing::AssertionSuccess();
+  }
+
+  // Waits within the deadline until the program is stopped; whether it is.
+  bool stopped() {
+    for (int i = 0; i < deadlineseconds * 100 && processstate(program) != 'T'; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return processstate(program) == 'T';
+  }
+
   // What is still queued on the terminal for the next program to read.
   std::string leftoverinput() {
     termios look{};
@@ -251,9 +276,7 @@ TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
 
   const std::size_t end = screen.size();
   type("q");
-  const int status = finish();
-  ASSERT_TRUE(WIFEXITED(status)) << screen;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(endswith(0));
   EXPECT_EQ(screen.find('q', end), std::string::npos) << "the key was echoed";
   EXPECT_TRUE(modeunchanged());
 }
@@ -266,8 +289,7 @@ TEST_F(Terminal, TheRestOfTheLastTypedLineDoesNotAnswerTheWait) {
   ASSERT_TRUE(waitingforkey()) << screen;
   EXPECT_TRUE(stillrunning(200)) << "the program ended without a key";
   type("k");
-  const int status = finish();
-  EXPECT_TRUE(WIFEXITED(status)) << screen;
+  EXPECT_TRUE(endswith(0));
   EXPECT_TRUE(modeunchanged());
 }
 
@@ -275,9 +297,7 @@ TEST_F(Terminal, AKeyTypedAheadOfTheWaitAnswersIt) {
   start();
   ASSERT_TRUE(shows(countprompt)) << screen;
   type("0\nk");
-  const int status = finish();
-  ASSERT_TRUE(WIFEXITED(status)) << screen;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(endswith(0));
   EXPECT_TRUE(modeunchanged());
   EXPECT_EQ(leftoverinput(), "");
 }
@@ -306,9 +326,7 @@ TEST_P(WholeKey, IsTakenWholeAndLeavesNothingQueued) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     type(key.later);
   }
-  const int status = finish();
-  ASSERT_TRUE(WIFEXITED(status)) << screen;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(endswith(0));
   EXPECT_EQ(screen.substr(end), "") << "the key was echoed";
   EXPECT_TRUE(modeunchanged());
   EXPECT_EQ(leftoverinput(), "");
@@ -359,9 +377,7 @@ TEST_F(Terminal, ASignalTheCallerIgnoredStaysIgnoredDuringTheWait) {
   ASSERT_EQ(::kill(pid, SIGUSR1), 0);
   EXPECT_TRUE(stillrunning(200)) << "an ignored signal ended the wait";
   type("k");
-  const int status = finish();
-  ASSERT_TRUE(WIFEXITED(status)) << screen;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(endswith(0));
   EXPECT_TRUE(modeunchanged());
 }
 
@@ -370,18 +386,13 @@ TEST_F(Terminal, CtrlZRestoresTheModeAndResumingWaitsAgain) {
   runtothewait();
 
   type("\x1a");  // the terminal turns Ctrl-Z into a stop signal for the job
-  for (int i = 0; i < deadlineseconds * 100 && processstate(program) != 'T'; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_EQ(processstate(program), 'T') << screen;
+  ASSERT_TRUE(stopped()) << screen;
   EXPECT_TRUE(modeunchanged());
 
   ASSERT_EQ(::kill(program, SIGCONT), 0);
   EXPECT_TRUE(waitingforkey()) << screen;
   type("k");
-  const int status = finish();
-  ASSERT_TRUE(WIFEXITED(status)) << screen;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(endswith(0));
   EXPECT_TRUE(modeunchanged());
 }
 
@@ -412,9 +423,7 @@ TEST_F(Terminal, CtrlZRightAfterTheKeyLeavesTheModeRestored) {
       // The stop flushed the terminal's input: if the key went with it, the wait goes on.
       if (stillrunning(50) && processstate(program) == 'S' && waitingforkey()) type("k");
     }
-    const int status = finish();
-    ASSERT_TRUE(WIFEXITED(status)) << screen;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(endswith(0));
     ASSERT_TRUE(modeunchanged()) << "the wait mode was left behind";
   }
 }
@@ -430,11 +439,9 @@ TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
   ASSERT_TRUE(readuntil(pipeout, output, reportend, deadlineseconds)) << output;
   ASSERT_TRUE(waitingforkey()) << screen;
   type("k");
-  const int status = finish();
+  ASSERT_TRUE(endswith(0));
   while (readsome(pipeout, output, 100)) {
   }
-  ASSERT_TRUE(WIFEXITED(status)) << screen;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
   // The clearing went to the terminal, not into the output.
   EXPECT_EQ(output, wholerun(1, "5", "0", "0"));
 }
