@@ -1,5 +1,6 @@
 #include "numtext/istream.hpp"
 
+#include "numtext/quickreal.hpp"
 #include "numtext/scanint.hpp"
 #include "numtext/scanreal.hpp"
 
@@ -7,27 +8,39 @@ namespace numtext {
 
 istream& istream::operator>>(std::int16_t& target) {
   intscan state;
-  if (startread() && scannumber(state)) target = intvalue(state);
+  if (prepare() && skiptonumber() && scannumber(state)) target = intvalue(state);
   return *this;
 }
 
-istream& istream::operator>>(float& target) {
-  if (!startread()) return *this;
-  // Most marks are short and lie whole in the buffer: read them in one pass.
-  const quickread quick = quickreal(next_, end_, false);
-  if (quick.decided) {
-    next_ = quick.stop;
-    target = quick.value;
-    return *this;
+void istream::readreal(float& target) {
+  // Usually a single line break or blank comes before a short mark that lies whole in the
+  // buffer: read it in one pass, with no call, and leave anything else to the long way.
+  const char* p = next_;
+  if (iswhitespace(*p)) ++p;
+  // A digit is not the terminator at `end_`, and starts no sign: those, and a longer run of
+  // white space, go the long way.
+  if (isdecimaldigit(*p)) {
+    const quickmantissa m = quickdigits(p);
+    if (plainmark(m, end_)) {
+      next_ = m.stop;
+      target = plainvalue(m);
+      return;
+    }
   }
-  return readlongreal(target);
+  readrealslowly(target);
 }
 
 // Kept apart so that the short path above has a light frame.
-istream& istream::readlongreal(float& target) {
+void istream::readrealslowly(float& target) {
+  if (!skiptonumber()) return;
+  float value = 0.0f;
+  if (const char* stop = quickreal(next_, end_, false, value)) {
+    next_ = stop;
+    target = value;
+    return;
+  }
   realscan state;
   if (scannumber(state)) target = realvalue(state);
-  return *this;
 }
 
 bool istream::refuse() {
@@ -66,13 +79,14 @@ bool istream::findnumberstart() {
 }
 
 bool istream::refill() {
-  const long got = source_.read(source_.context, buffer_, sizeof buffer_);
+  const long got = source_.read(source_.context, buffer_, capacity);
   if (got <= 0) {
     state_ |= got == 0 ? eofbit : badbit;
     return false;
   }
   next_ = buffer_;
   end_ = buffer_ + got;
+  buffer_[got] = '\0';
   return true;
 }
 

@@ -25,13 +25,18 @@ class istream {
   static constexpr iostate badbit = 4;
 
   // `tie`, when given, is flushed before each read.
-  istream(bytesource source, ostream* tie) : source_(source), tie_(tie) {}
+  istream(bytesource source, ostream* tie) : source_(source), tie_(tie) { buffer_[0] = '\0'; }
   istream(const istream&) = delete;
   istream& operator=(const istream&) = delete;
 
   // On failure the target keeps its value.
   istream& operator>>(std::int16_t& target);
-  istream& operator>>(float& target);
+  istream& operator>>(float& target) {
+    // The tie is flushed here, in the caller, so that the read itself makes no call on its
+    // usual path.
+    if (prepare()) readreal(target);
+    return *this;
+  }
 
   iostate rdstate() const { return state_; }
   bool fail() const { return (state_ & (failbit | badbit)) != 0; }
@@ -39,18 +44,24 @@ class istream {
   std::size_t buffered() const { return static_cast<std::size_t>(end_ - next_); }
 
  private:
-  // Prepares a read: true when a character other than white space is waiting.
-  bool startread() {
+  // Before a read: false when the stream has already failed or ended, else flushes the tie.
+  bool prepare() {
     if (state_ != 0) return refuse();
     if (tie_ != nullptr) tie_->flush();
+    return true;
+  }
+  // After `prepare`: true when a character other than white space is waiting.
+  bool skiptonumber() {
     // Usually one line break or blank lies between numbers; a longer run is passed over whole.
-    if (next_ != end_ && iswhitespace(*next_) && ++next_ != end_ && iswhitespace(*next_)) {
-      next_ = skipwhitespace(next_, end_);
-    }
-    return next_ != end_ || findnumberstart();
+    // The terminator at `end_` is not white space, so no test for the end is needed here.
+    const char* p = next_;
+    if (iswhitespace(*p) && iswhitespace(*++p)) p = skipwhitespace(p, end_);
+    next_ = p;
+    return p != end_ || findnumberstart();
   }
   bool refuse();
-  [[gnu::noinline]] istream& readlongreal(float& target);
+  void readreal(float& target);
+  [[gnu::noinline]] void readrealslowly(float& target);
   template <class Scan>
   bool scannumber(Scan& state);
   bool findnumberstart();
@@ -61,7 +72,9 @@ class istream {
   iostate state_ = 0;
   const char* next_ = buffer_;
   const char* end_ = buffer_;
-  char buffer_[1 << 16];
+  // The bytes read, then a zero byte that ends every run and number at `end_`.
+  static constexpr std::size_t capacity = 1 << 16;
+  char buffer_[capacity + 1];
 };
 
 }  // namespace numtext

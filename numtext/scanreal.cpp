@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "numtext/floatrounding.hpp"
+#include "numtext/quickreal.hpp"
 #include "numtext/textruns.hpp"
 
 namespace numtext {
@@ -51,19 +52,6 @@ const char* takedigits(realscan& s, const char* p, const char* last, bool fracti
   }
   s.sawdigit |= end != start;
   return end;
-}
-
-constexpr float exactpowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-
-// Whether leading x 10^e10 is one float operation away: the digits and the power of ten are
-// then exact floats, so the one operation rounds the exact value once.
-bool exactinfloat(std::uint64_t leading, std::int64_t e10) {
-  return leading <= (1u << 24) && e10 >= -10 && e10 <= 10;
-}
-
-float exactfloat(std::uint64_t leading, std::int64_t e10) {
-  const auto digits = static_cast<float>(static_cast<std::int32_t>(leading));
-  return e10 < 0 ? digits / exactpowers[-e10] : digits * exactpowers[e10];
 }
 
 // Correctly rounded doubles of 10^-65 to 10^40, the powers that a value in float range with
@@ -213,75 +201,45 @@ float realvalue(const realscan& s) {
   return withsign(s, nearestofkept(s, e10, top));
 }
 
-// The rest of quickreal, for texts with an exponent, at the end of the range, or with digits
-// that no single float operation rounds exactly; kept apart so plain marks take a short path.
-[[gnu::noinline]] quickread quickrealrest(const char* p, const char* last, bool inputends,
-                                          bool negative, std::uint64_t leading, std::int64_t e10) {
-  constexpr quickread undecided{nullptr, 0.0f, false};
+const char* quickrealrest(const char* p, const char* last, bool inputends, bool negative,
+                          std::uint64_t leading, std::int64_t e10, float& value) {
   if (p != last && isexponentmark(*p)) {
     ++p;
     bool exponentnegative = false;
     if (p != last) exponentnegative = takesign(p);
     const char* const exponentdigits = p;
     int exponent = 0;
-    for (; p != last && isdecimaldigit(*p) && p - exponentdigits < 6; ++p) {
+    for (; p != last && isdecimaldigit(*p) && p - exponentdigits < maxquickexponentdigits; ++p) {
       exponent = exponent * 10 + static_cast<int>(decimalvalue(*p));
     }
-    if (p == exponentdigits || (p != last && isdecimaldigit(*p))) return undecided;
+    if (p == exponentdigits || (p != last && isdecimaldigit(*p))) return nullptr;
     e10 += exponentnegative ? -exponent : exponent;
   }
-  if (p == last && !inputends) return undecided;
+  if (p == last && !inputends) return nullptr;
   float magnitude = 0.0f;
   if (leading != 0 && exactinfloat(leading, e10)) {
     magnitude = exactfloat(leading, e10);
   } else if (leading != 0) {
     const std::optional<float> estimate = boundedestimate(leading, e10);
-    if (!estimate) return undecided;
+    if (!estimate) return nullptr;
     magnitude = *estimate;
   }
-  return {p, negative ? -magnitude : magnitude, true};
-}
-
-// The most digits a quick read takes, which always fit `leading`, and the most characters they
-// and a point take.
-constexpr std::ptrdiff_t maxquickdigits = 19;
-constexpr std::ptrdiff_t quicklength = maxquickdigits + 1;
-
-quickread quickreal(const char* p, const char* last, bool inputends) {
-  constexpr quickread undecided{nullptr, 0.0f, false};
-  bool negative = false;
-  if (p != last) negative = takesign(p);
-  // Digits, then a point and more digits; a longer text goes to the full scanner.
-  const char* const mantissa = p;
-  const char* const bound = last - p > quicklength ? p + quicklength : last;
-  std::uint64_t leading = 0;
-  for (unsigned digit = 0; p != bound && (digit = decimalvalue(*p)) < 10; ++p) {
-    leading = leading * 10 + digit;
-  }
-  std::int64_t e10 = 0;
-  bool point = false;
-  if (p != bound && *p == '.') {
-    point = true;
-    const char* const fraction = ++p;
-    for (unsigned digit = 0; p != bound && (digit = decimalvalue(*p)) < 10; ++p) {
-      leading = leading * 10 + digit;
-    }
-    e10 = fraction - p;
-  }
-  const std::ptrdiff_t digits = (p - mantissa) - (point ? 1 : 0);
-  if (digits == 0 || digits > maxquickdigits) return undecided;
-  if (p == bound && bound != last) return undecided;  // the text may go on
-  // A plain mark, complete before `last`.
-  if (p != last && !isexponentmark(*p) && exactinfloat(leading, e10)) {
-    const float magnitude = exactfloat(leading, e10);
-    return {p, negative ? -magnitude : magnitude, true};
-  }
-  return quickrealrest(p, last, inputends, negative, leading, e10);
+  value = negative ? -magnitude : magnitude;
+  return p;
 }
 
 realparse parsereal(const char* first, const char* last) {
-  const quickread quick = quickreal(first, last, true);
-  if (quick.decided) return {quick.value, quick.stop, true};
+  // The quick reader needs a terminator after its range: it reads a copy of the text's start,
+  // long enough for any text it settles, and leaves longer numbers to the scanner.
+  char head[quicktextlimit + 1];
+  const std::size_t copied =
+      std::min<std::size_t>(static_cast<std::size_t>(last - first), quicktextlimit);
+  std::memcpy(head, first, copied);
+  head[copied] = '\0';
+  float value = 0.0f;
+  if (const char* stop = quickreal(head, head + copied, first + copied == last, value)) {
+    return {value, first + (stop - head), true};
+  }
   realscan state;
   scanstep step = scan(state, first, last);
   if (step.status == scanstatus::more) step.status = finish(state);

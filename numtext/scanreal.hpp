@@ -5,7 +5,8 @@
 // Two readers of this one grammar. `scan` is its definition: resumable like the integer
 // scanner, so that a number split across input buffers, however long, is read in constant
 // memory, keeping only what decides the rounding (the first `keptdigits` significant digits,
-// whether a non-zero digit came after them, and a saturating exponent). `quickreal` is only a
+// whether a non-zero digit came after them, and a saturating exponent). `quickreal` (in
+// quickreal.hpp) is only a
 // faster way to the value of the common short number that lies whole in the buffer: what it
 // accepts, `scan` accepts with the same value and end, and every text it cannot settle it
 // leaves undecided, to be read by `scan` from its start. Both take the classes of their
@@ -51,17 +52,6 @@ scanstatus finish(const realscan& state);
 
 // The value of a completed scan, correctly rounded (ties to even).
 float realvalue(const realscan& state);
-
-struct quickread {
-  const char* stop;
-  float value;
-  bool decided;  // false: the text needs the full scanner, from its start
-};
-
-// One pass over a number of at most 19 significant digits (sign, digits with an optional
-// point, optional exponent) whose end lies inside [p, last), or at `last` when
-// `inputends`, for the cases an estimate settles; the rest are left undecided.
-quickread quickreal(const char* p, const char* last, bool inputends);
 
 struct realparse {
   float value;
