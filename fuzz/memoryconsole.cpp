@@ -20,9 +20,9 @@ long readmemory(void*, char* buffer, std::size_t capacity) {
   return static_cast<long>(size);
 }
 
-bool writememory(void*, const char* data, std::size_t size) {
+long writememory(void*, const char* data, std::size_t size) {
   output.append(data, size);
-  return true;
+  return static_cast<long>(size);
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 namespace numtext {
 
 struct bytesink {
-  // Writes all `size` bytes; false when that failed.
-  bool (*write)(void* context, const char* data, std::size_t size);
+  // Writes some of the `size` bytes (at least one): returns how many, 0 when none could be
+  // written yet and the call is to be made again, or -1 when output has failed.
+  long (*write)(void* context, const char* data, std::size_t size);
   void* context;
 };
 
@@ -66,6 +67,8 @@ class ostream {
     return *this;
   }
   void drain();
+  // Goes on from a write of `put` of the `size` bytes in the buffer.
+  [[gnu::noinline]] void drainrest(long put, std::size_t size);
 
   bytesink sink_;
   bool unitbuffered_;

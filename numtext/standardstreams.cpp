@@ -9,7 +9,7 @@ long readstdin(void* /*context*/, char* buffer, std::size_t capacity) {
   return platform::readinput(buffer, capacity);
 }
 
-bool writestdout(void* /*context*/, const char* data, std::size_t size) {
+long writestdout(void* /*context*/, const char* data, std::size_t size) {
   return platform::writeoutput(data, size);
 }
 

@@ -20,23 +20,6 @@ void awaitready(int fd, short events) {
   }
 }
 
-// Goes on from a write's result `put` until all `size` bytes from `data` are written. Kept out
-// of line so that the usual single write takes a short path.
-[[gnu::noinline]] bool finishwrite(int fd, const char* data, std::size_t size, ssize_t put) {
-  for (;;) {
-    if (put >= 0) {
-      data += put;
-      size -= static_cast<std::size_t>(put);
-      if (size == 0) return true;
-    } else if (wouldblock(errno)) {
-      awaitready(fd, POLLOUT);
-    } else if (errno != EINTR) {
-      return false;
-    }
-    put = ::write(fd, data, size);
-  }
-}
-
 }  // namespace
 
 long readdescriptor(int fd, char* buffer, std::size_t capacity) {
@@ -51,12 +34,22 @@ long readdescriptor(int fd, char* buffer, std::size_t capacity) {
   }
 }
 
+long afterwritefailed(int fd) {
+  if (wouldblock(errno)) {
+    awaitready(fd, POLLOUT);
+    return 0;
+  }
+  return errno == EINTR ? 0 : -1;
+}
+
 bool writedescriptor(int fd, const char* data, std::size_t size) {
-  if (size == 0) return true;
-  // Usually one call writes it all, and needs no loop.
-  const ssize_t put = ::write(fd, data, size);
-  if (put >= 0 && static_cast<std::size_t>(put) == size) return true;
-  return finishwrite(fd, data, size, put);
+  while (size > 0) {
+    const long put = writesome(fd, data, size);
+    if (put < 0) return false;
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
 }
 
 bool inputwithin(int fd, int milliseconds) {

@@ -9,8 +9,9 @@ namespace platform {
 // 0 when input has ended, or -1 when it can no longer be read.
 long readinput(char* buffer, std::size_t capacity);
 
-// Writes all `size` bytes to standard output; false when that failed.
-bool writeoutput(const char* data, std::size_t size);
+// Writes some of the `size` bytes (at least one) to standard output: returns how many, 0 when
+// none could be written yet and the call is to be made again, or -1 when output has failed.
+long writeoutput(const char* data, std::size_t size);
 
 // Whether standard output is an interactive terminal.
 bool outputisterminal();

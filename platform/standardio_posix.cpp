@@ -10,8 +10,8 @@ long readinput(char* buffer, std::size_t capacity) {
   return readdescriptor(STDIN_FILENO, buffer, capacity);
 }
 
-bool writeoutput(const char* data, std::size_t size) {
-  return writedescriptor(STDOUT_FILENO, data, size);
+long writeoutput(const char* data, std::size_t size) {
+  return writesome(STDOUT_FILENO, data, size);
 }
 
 bool outputisterminal() {

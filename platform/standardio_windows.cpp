@@ -57,20 +57,22 @@ long readinput(char* buffer, std::size_t capacity) {
   return static_cast<long>(got);
 }
 
-bool writeoutput(const char* data, std::size_t size) {
-  // A line feed is the platform's line break, CR LF.
+long writeoutput(const char* data, std::size_t size) {
+  // A line feed is the platform's line break, CR LF. All of the bytes are written here, so that
+  // a line break is never split.
   const HANDLE handle = output();
+  const auto all = static_cast<long>(size);
   while (size > 0) {
     const void* found = std::memchr(data, '\n', size);
     const std::size_t line =
         found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
-    if (!writeall(handle, data, line)) return false;
-    if (found == nullptr) return true;
-    if (!writeall(handle, "\r\n", 2)) return false;
+    if (!writeall(handle, data, line)) return -1;
+    if (found == nullptr) return all;
+    if (!writeall(handle, "\r\n", 2)) return -1;
     data += line + 1;
     size -= line + 1;
   }
-  return true;
+  return all;
 }
 
 bool outputisterminal() {

@@ -19,6 +19,9 @@ struct console {
   std::size_t position = 0;
   bool readerror = false;
   bool writeerror = false;
+  std::size_t writechunk = 1 << 20;  // most bytes one write takes
+  bool takesnonefirst = false;       // each write call answers "again" before it takes bytes
+  bool tookbytes = false;
   std::vector<std::string> events;
   std::string output;
 
@@ -32,12 +35,18 @@ struct console {
     return static_cast<long>(size);
   }
 
-  static bool write(void* context, const char* data, std::size_t size) {
+  static long write(void* context, const char* data, std::size_t size) {
     auto& self = *static_cast<console*>(context);
     self.events.emplace_back(data, size);
-    if (self.writeerror) return false;
-    self.output.append(data, size);
-    return true;
+    if (self.writeerror) return -1;
+    if (self.takesnonefirst && !self.tookbytes) {
+      self.tookbytes = true;
+      return 0;
+    }
+    self.tookbytes = false;
+    const std::size_t taken = std::min(size, self.writechunk);
+    self.output.append(data, taken);
+    return static_cast<long>(taken);
   }
 };
 
@@ -175,6 +184,14 @@ TEST_F(Streams, AFullBufferIsWrittenAndNothingIsLost) {
   EXPECT_FALSE(io.events.empty());
   out.flush();
   EXPECT_EQ(io.output, all);
+}
+
+TEST_F(Streams, ASinkThatTakesAFewBytesOrNoneAtATimeGetsEveryByteOnceInOrder) {
+  io.writechunk = 3;
+  io.takesnonefirst = true;
+  out << "Average=" << 81.833336f << numtext::endl;
+  EXPECT_EQ(io.output, "Average=81.833336\n");
+  EXPECT_EQ(io.events.size(), 12u);  // six calls that took three bytes or fewer, six that took none
 }
 
 TEST_F(Streams, AFailedWriteMarksTheStreamBad) {
