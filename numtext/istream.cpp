@@ -12,25 +12,8 @@ istream& istream::operator>>(std::int16_t& target) {
   return *this;
 }
 
-void istream::readreal(float& target) {
-  // Usually a single line break or blank comes before a short mark that lies whole in the
-  // buffer: read it in one pass, with no call, and leave anything else to the long way.
-  const char* p = next_;
-  if (iswhitespace(*p)) ++p;
-  // A digit is not the terminator at `end_`, and starts no sign: those, and a longer run of
-  // white space, go the long way.
-  if (isdecimaldigit(*p)) {
-    const quickmantissa m = quickdigits(p);
-    if (plainmark(m, end_)) {
-      next_ = m.stop;
-      target = plainvalue(m);
-      return;
-    }
-  }
-  readrealslowly(target);
-}
-
-// Kept apart so that the short path above has a light frame.
+// Every read of a real that readreal does not settle: a longer run of white space, a sign or a
+// leading point, more than seven digits, an exponent, a number that runs to the end of the buffer.
 void istream::readrealslowly(float& target) {
   if (!skiptonumber()) return;
   float value = 0.0f;

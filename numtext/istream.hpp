@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "numtext/ostream.hpp"
+#include "numtext/quickreal.hpp"
 #include "numtext/textruns.hpp"
 
 namespace numtext {
@@ -32,8 +33,8 @@ class istream {
   // On failure the target keeps its value.
   istream& operator>>(std::int16_t& target);
   istream& operator>>(float& target) {
-    // The tie is flushed here, in the caller, so that the read itself makes no call on its
-    // usual path.
+    // Inline, like the quick reader, so that a mark is read where it is asked for and the
+    // tie's write is the only call on the usual path.
     if (prepare()) readreal(target);
     return *this;
   }
@@ -60,7 +61,23 @@ class istream {
     return p != end_ || findnumberstart();
   }
   bool refuse();
-  void readreal(float& target);
+  void readreal(float& target) {
+    // Usually a single line break or blank comes before a short mark that lies whole in the
+    // buffer: read it in one pass, and leave anything else to the long way.
+    const char* p = next_;
+    if (iswhitespace(*p)) ++p;
+    // A digit is not the terminator at `end_`, and starts no sign: those, and a longer run of
+    // white space, go the long way.
+    if (isdecimaldigit(*p)) {
+      const quickmantissa m = quickdigits(p);
+      if (plainmark(m, end_)) {
+        next_ = m.stop;
+        target = plainvalue(m);
+        return;
+      }
+    }
+    readrealslowly(target);
+  }
   [[gnu::noinline]] void readrealslowly(float& target);
   template <class Scan>
   bool scannumber(Scan& state);

@@ -8,16 +8,6 @@ ostream& ostream::operator<<(float value) {
   return putnumber<realtextcapacity>(formatreal, value);
 }
 
-// Only called with bytes waiting. Usually one write takes them all; after a failure the rest
-// of the output is dropped.
-void ostream::drain() {
-  const std::size_t size = used_;
-  used_ = 0;
-  if (bad_) return;
-  const long put = sink_.write(sink_.context, buffer_, size);
-  if (static_cast<std::size_t>(put) != size) drainrest(put, size);
-}
-
 void ostream::drainrest(long put, std::size_t size) {
   const char* data = buffer_;
   for (;;) {

@@ -43,7 +43,8 @@ class ostream {
 
  private:
   void put(const char* data, std::size_t size) {
-    if (size <= sizeof buffer_ - used_) {
+    // used_ never exceeds the buffer's size, so this asks whether `size` bytes have room.
+    if (size <= sizeof buffer_ && used_ <= sizeof buffer_ - size) {
       std::memcpy(buffer_ + used_, data, size);
       used_ += size;
     } else {
@@ -54,7 +55,7 @@ class ostream {
   // A number's text, straight into the buffer when it has room for the longest.
   template <std::size_t capacity, class Value>
   ostream& putnumber(char* (*format)(Value, char*), Value value) {
-    if (sizeof buffer_ - used_ >= capacity) {
+    if (used_ <= sizeof buffer_ - capacity) {
       used_ = static_cast<std::size_t>(format(value, buffer_ + used_) - buffer_);
     } else {
       char text[capacity];
@@ -66,7 +67,15 @@ class ostream {
     if (unitbuffered_) flush();
     return *this;
   }
-  void drain();
+  // Only called with bytes waiting. Usually one write takes them all, so that write is the only
+  // call; after a failure the rest of the output is dropped.
+  void drain() {
+    const std::size_t size = used_;
+    used_ = 0;
+    if (bad_) return;
+    const long put = sink_.write(sink_.context, buffer_, size);
+    if (static_cast<std::size_t>(put) != size) drainrest(put, size);
+  }
   // Goes on from a write of `put` of the `size` bytes in the buffer.
   [[gnu::noinline]] void drainrest(long put, std::size_t size);
 
