@@ -69,7 +69,7 @@ class istream {
     // A digit is not the terminator at `end_`, and starts no sign: those, and a longer run of
     // white space, go the long way.
     if (isdecimaldigit(*p)) {
-      const quickmantissa m = quickdigits(p);
+      const quickmantissa m = quickdigits<plainlength>(p);
       if (plainmark(m, end_)) {
         next_ = m.stop;
         target = plainvalue(m);

@@ -32,6 +32,8 @@ const char* quickrealrest(const char* p, const char* last, bool inputends, bool 
 // The most digits a quick read takes, which always fit `leading`, and the most exponent digits.
 inline constexpr std::ptrdiff_t maxquickdigits = 19;
 inline constexpr std::ptrdiff_t maxquickexponentdigits = 6;
+// The most characters the digits and a point take.
+inline constexpr std::ptrdiff_t quicklength = maxquickdigits + 1;
 // Room for the longest text a quick read settles (a sign, the digits, a point, 'e', a sign and
 // the exponent digits: 29 characters) and the character after it.
 inline constexpr std::size_t quicktextlimit =
@@ -39,6 +41,8 @@ inline constexpr std::size_t quicktextlimit =
 
 // Any number of up to seven digits, and its power of ten, is exact in a float.
 inline constexpr std::ptrdiff_t exactfloatdigits = 7;
+// The characters of such a number and a point: all that a read of a plain mark looks at.
+inline constexpr std::ptrdiff_t plainlength = exactfloatdigits + 1;
 
 // The sign, digits and point of a number, read in one pass.
 struct quickmantissa {
@@ -49,27 +53,34 @@ struct quickmantissa {
   bool negative;
 };
 
-// The character after the digits must not be a digit; see quickreal.
-inline quickmantissa quickdigits(const char* p) {
+// Takes the sign, then at most `maxchars` digits and point characters; the character after
+// the range must not be a digit (see quickreal). When the character after `stop` is a digit,
+// the number goes on beyond what was taken.
+template <std::ptrdiff_t maxchars>
+quickmantissa quickdigits(const char* p) {
   const bool negative = takesign(p);
-  const char* const mantissa = p;
   std::uint64_t leading = 0;
-  for (unsigned digit = 0; (digit = decimalvalue(*p)) < 10; ++p) leading = leading * 10 + digit;
-  const char* const integerend = p;
-  std::int64_t e10 = 0;
-  if (*p == '.') {
-    const char* const fraction = ++p;
-    for (unsigned digit = 0; (digit = decimalvalue(*p)) < 10; ++p) leading = leading * 10 + digit;
-    e10 = fraction - p;
+  std::ptrdiff_t taken = 0;
+  for (unsigned digit = 0; taken < maxchars && (digit = decimalvalue(p[taken])) < 10; ++taken) {
+    leading = leading * 10 + digit;
   }
-  return {p, leading, e10, (integerend - mantissa) - e10, negative};
+  const std::ptrdiff_t integerdigits = taken;
+  std::int64_t e10 = 0;
+  if (taken < maxchars && p[taken] == '.') {
+    const std::ptrdiff_t fraction = ++taken;
+    for (unsigned digit = 0; taken < maxchars && (digit = decimalvalue(p[taken])) < 10; ++taken) {
+      leading = leading * 10 + digit;
+    }
+    e10 = fraction - taken;
+  }
+  return {p + taken, leading, e10, integerdigits - e10, negative};
 }
 
 // Whether the number is a plain mark, complete before `last`, whose value is its digits over a
 // power of ten, rounded once.
 inline bool plainmark(const quickmantissa& m, const char* last) {
   return m.digits >= 1 && m.digits <= exactfloatdigits && m.stop != last &&
-         !isexponentmark(*m.stop);
+         !isdecimaldigit(*m.stop) && !isexponentmark(*m.stop);
 }
 
 inline float plainvalue(const quickmantissa& m) {
@@ -85,12 +96,12 @@ inline float plainvalue(const quickmantissa& m) {
 // must be readable and cannot be part of a number (a stream's buffer keeps a zero byte after
 // its bytes), so that the digit loops need no test for the range's end.
 inline const char* quickreal(const char* p, const char* last, bool inputends, float& value) {
-  const quickmantissa m = quickdigits(p);
+  const quickmantissa m = quickdigits<quicklength>(p);
   if (plainmark(m, last)) {
     value = plainvalue(m);
     return m.stop;
   }
-  if (m.digits == 0 || m.digits > maxquickdigits) return nullptr;
+  if (m.digits == 0 || m.digits > maxquickdigits || isdecimaldigit(*m.stop)) return nullptr;
   return quickrealrest(m.stop, last, inputends, m.negative, m.leading, m.e10, value);
 }
 

@@ -126,6 +126,41 @@ TEST_F(Streams, InputEndingInWhiteSpaceOrMidNumberFails) {
   }
 }
 
+// Marks at the edges of the stream's short path for a mark already in its buffer (seven digits,
+// eight characters with the point): each must read as the whole number, and leave exactly what
+// follows it.
+TEST_F(Streams, MarksAtTheEdgesOfTheShortPathReadAsTheWholeNumber) {
+  struct row {
+    const char* text;
+    float value;
+    const char* rest;
+  };
+  const row rows[] = {
+      {"1234567\n", 1234567.0f, "\n"},
+      {"12345678\n", 12345678.0f, "\n"},
+      {"1234.5678\n", 1234.5678f, "\n"},
+      {"1234567.5\n", 1234567.5f, "\n"},
+      {"123456.78\n", 123456.78f, "\n"},
+      {"1234567.\n", 1234567.0f, "\n"},
+      {"1234567..5\n", 1234567.0f, ".5\n"},
+      {"1.2.3\n", 1.2f, ".3\n"},
+      {"75e1\n", 750.0f, "\n"},
+      {"7.5E-1\n", 0.75f, "\n"},
+      {"16777217\n", 16777216.0f, "\n"},
+      {"99999999999999999999\n", 1e20f, "\n"},
+      {"0.00000000000000000000001\n", 1e-23f, "\n"},
+  };
+  for (const row& r : rows) {
+    console other;
+    other.input = std::string("0\n") + r.text;  // the first read fills the buffer
+    istream stream{{console::read, &other}, nullptr};
+    float first = -1.0f, mark = -1.0f;
+    stream >> first >> mark;
+    EXPECT_EQ(mark, r.value) << r.text;
+    EXPECT_EQ(stream.buffered(), std::strlen(r.rest)) << r.text;
+  }
+}
+
 TEST_F(Streams, AnInputErrorMakesTheStreamBad) {
   io.readerror = true;
   float mark = 3.0f;
