@@ -10,7 +10,7 @@ namespace numtext {
 
 inline constexpr int inttextcapacity = 6;
 
-// The texts of 0 to 99, two characters each, the first '0' below 10.
+// "00" to "99", at twice each value.
 inline constexpr std::array<char, 200> digitpairs = [] {
   std::array<char, 200> pairs{};
   for (int i = 0; i < 100; ++i) {
@@ -23,11 +23,14 @@ inline constexpr std::array<char, 200> digitpairs = [] {
 // Writes the text at `out`, which has room for `inttextcapacity` characters; returns its end.
 // Inline, since a prompt writes a small number before every read.
 inline char* formatint(std::int16_t value, char* out) {
-  // Lesson numbers are mostly below 100: one or two digits, copied from the table.
-  if (value >= 0 && value < 100) {
-    const int skip = value < 10 ? 1 : 0;
-    std::memcpy(out, digitpairs.data() + 2 * value + skip, 2);
-    return out + 2 - skip;
+  // Lesson numbers mostly have two digits, else one: both are written without the general loop.
+  if (value >= 10 && value < 100) {
+    std::memcpy(out, digitpairs.data() + 2 * value, 2);
+    return out + 2;
+  }
+  if (value >= 0 && value < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
   }
   return std::to_chars(out, out + inttextcapacity, value).ptr;
 }

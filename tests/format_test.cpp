@@ -86,4 +86,11 @@ TEST(IntWriting, WritesPlainDecimal) {
   EXPECT_EQ(inttext(-32768), "-32768");
 }
 
+// Every value, so that both short paths and their edges (9, 10, 99, 100, the negatives) count.
+TEST(IntWriting, MatchesTheLibrarysTextForEveryValue) {
+  for (int value = -32768; value <= 32767; ++value) {
+    ASSERT_EQ(inttext(static_cast<std::int16_t>(value)), std::to_string(value)) << value;
+  }
+}
+
 }  // namespace
