@@ -8,8 +8,10 @@ ostream& ostream::operator<<(float value) {
   return putnumber<realtextcapacity>(formatreal, value);
 }
 
-void ostream::drainrest(long put, std::size_t size) {
+void ostream::drainrest(long put) {
   const char* data = buffer_;
+  std::size_t size = used_;
+  used_ = 0;
   for (;;) {
     if (put < 0) {
       bad_ = true;

@@ -70,14 +70,14 @@ class ostream {
   // Only called with bytes waiting. Usually one write takes them all, so that write is the only
   // call; after a failure the rest of the output is dropped.
   void drain() {
-    const std::size_t size = used_;
+    if (!bad_) {
+      const long put = sink_.write(sink_.context, buffer_, used_);
+      if (static_cast<std::size_t>(put) != used_) return drainrest(put);
+    }
     used_ = 0;
-    if (bad_) return;
-    const long put = sink_.write(sink_.context, buffer_, size);
-    if (static_cast<std::size_t>(put) != size) drainrest(put, size);
   }
-  // Goes on from a write of `put` of the `size` bytes in the buffer.
-  [[gnu::noinline]] void drainrest(long put, std::size_t size);
+  // Goes on from a write that took `put` of the bytes in the buffer.
+  [[gnu::noinline]] void drainrest(long put);
 
   bytesink sink_;
   bool unitbuffered_;
