@@ -1,6 +1,5 @@
 // The one-pass reader of short real text (see scanreal.hpp). It is inline so that a stream's
-// read of a mark compiles into one short run of code, with no call and no value packed into a
-// returned structure.
+// read of a mark compiles into one short run of code, with no call.
 #pragma once
 
 #include <cstddef>
@@ -34,10 +33,9 @@ inline constexpr std::ptrdiff_t maxquickdigits = 19;
 inline constexpr std::ptrdiff_t maxquickexponentdigits = 6;
 // The most characters the digits and a point take.
 inline constexpr std::ptrdiff_t quicklength = maxquickdigits + 1;
-// Room for the longest text a quick read settles (a sign, the digits, a point, 'e', a sign and
+// Room for the longest text a quick read settles (a sign, the digits and point, 'e', a sign and
 // the exponent digits: 29 characters) and the character after it.
-inline constexpr std::size_t quicktextlimit =
-    1 + maxquickdigits + 1 + 2 + maxquickexponentdigits + 1;
+inline constexpr std::size_t quicktextlimit = 1 + quicklength + 2 + maxquickexponentdigits + 1;
 
 // Any number of up to seven digits, and its power of ten, is exact in a float.
 inline constexpr std::ptrdiff_t exactfloatdigits = 7;
@@ -53,9 +51,10 @@ struct quickmantissa {
   bool negative;
 };
 
-// Takes the sign, then at most `maxchars` digits and point characters; the character after
-// the range must not be a digit (see quickreal). When the character after `stop` is a digit,
-// the number goes on beyond what was taken.
+// Takes the sign, then digits with at most one point, up to `maxchars` characters of them. The
+// text must hold a character that ends the number within its readable bytes, as the zero byte
+// at the end of a stream's buffer does (see quickreal). When the character at `stop` is a
+// digit, the number goes on beyond what was taken.
 template <std::ptrdiff_t maxchars>
 quickmantissa quickdigits(const char* p) {
   const bool negative = takesign(p);

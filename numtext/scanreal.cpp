@@ -234,8 +234,7 @@ realparse parsereal(const char* first, const char* last) {
   char head[quicktextlimit + 1];
   const std::size_t copied =
       std::min<std::size_t>(static_cast<std::size_t>(last - first), quicktextlimit);
-  std::memcpy(head, first, copied);
-  head[copied] = '\0';
+  *std::copy(first, first + copied, head) = '\0';
   float value = 0.0f;
   if (const char* stop = quickreal(head, head + copied, first + copied == last, value)) {
     return {value, first + (stop - head), true};
