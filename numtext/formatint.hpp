@@ -13,9 +13,9 @@ inline constexpr int inttextcapacity = 6;
 // "00" to "99", at twice each value.
 inline constexpr std::array<char, 200> digitpairs = [] {
   std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
   return pairs;
 }();
@@ -25,7 +25,7 @@ inline constexpr std::array<char, 200> digitpairs = [] {
 inline char* formatint(std::int16_t value, char* out) {
   // Lesson numbers mostly have two digits, else one: both are written without the general loop.
   if (value >= 10 && value < 100) {
-    std::memcpy(out, digitpairs.data() + 2 * value, 2);
+    std::memcpy(out, &digitpairs[2 * static_cast<std::size_t>(value)], 2);
     return out + 2;
   }
   if (value >= 0 && value < 10) {
