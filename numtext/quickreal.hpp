@@ -46,7 +46,7 @@ inline constexpr std::ptrdiff_t plainlength = exactfloatdigits + 1;
 struct quickmantissa {
   const char* stop;       // the first character after them
   std::uint64_t leading;  // the digits as an integer; wraps past 19 digits, when it is not used
-  std::int64_t e10;       // minus the count of fraction digits
+  std::ptrdiff_t e10;     // minus the count of fraction digits
   std::ptrdiff_t digits;
   bool negative;
 };
@@ -64,7 +64,7 @@ quickmantissa quickdigits(const char* p) {
     leading = leading * 10 + digit;
   }
   const std::ptrdiff_t integerdigits = taken;
-  std::int64_t e10 = 0;
+  std::ptrdiff_t e10 = 0;
   if (taken < maxchars && p[taken] == '.') {
     const std::ptrdiff_t fraction = ++taken;
     for (unsigned digit = 0; taken < maxchars && (digit = decimalvalue(p[taken])) < 10; ++taken) {
