@@ -1,6 +1,5 @@
 #include "numtext/istream.hpp"
 
-#include "numtext/quickreal.hpp"
 #include "numtext/scanint.hpp"
 #include "numtext/scanreal.hpp"
 

@@ -12,17 +12,6 @@ namespace numtext {
 inline constexpr float exactpowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                         1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
-// Whether leading x 10^e10 is one float operation away: the digits and the power of ten are
-// then exact floats, so the one operation rounds the exact value once.
-inline bool exactinfloat(std::uint64_t leading, std::int64_t e10) {
-  return leading <= (1u << 24) && e10 >= -10 && e10 <= 10;
-}
-
-inline float exactfloat(std::uint64_t leading, std::int64_t e10) {
-  const auto digits = static_cast<float>(static_cast<std::int32_t>(leading));
-  return e10 < 0 ? digits / exactpowers[-e10] : digits * exactpowers[e10];
-}
-
 // The rest of quickreal, for texts with an exponent, at the end of the range, or with more
 // digits than a float holds exactly; kept apart so plain marks take a short path.
 const char* quickrealrest(const char* p, const char* last, bool inputends, bool negative,

@@ -54,6 +54,17 @@ const char* takedigits(realscan& s, const char* p, const char* last, bool fracti
   return end;
 }
 
+// Whether leading x 10^e10 is one float operation away: the digits and the power of ten are
+// then exact floats, so the one operation rounds the exact value once.
+bool exactinfloat(std::uint64_t leading, std::int64_t e10) {
+  return leading <= (1u << 24) && e10 >= -10 && e10 <= 10;
+}
+
+float exactfloat(std::uint64_t leading, std::int64_t e10) {
+  const auto digits = static_cast<float>(static_cast<std::int32_t>(leading));
+  return e10 < 0 ? digits / exactpowers[-e10] : digits * exactpowers[e10];
+}
+
 // Correctly rounded doubles of 10^-65 to 10^40, the powers that a value in float range with
 // up to 19 leading digits can need.
 constexpr int smallestpower = -65;

@@ -6,11 +6,10 @@
 // scanner, so that a number split across input buffers, however long, is read in constant
 // memory, keeping only what decides the rounding (the first `keptdigits` significant digits,
 // whether a non-zero digit came after them, and a saturating exponent). `quickreal` (in
-// quickreal.hpp) is only a
-// faster way to the value of the common short number that lies whole in the buffer: what it
-// accepts, `scan` accepts with the same value and end, and every text it cannot settle it
-// leaves undecided, to be read by `scan` from its start. Both take the classes of their
-// characters from textruns.hpp.
+// quickreal.hpp) is only a faster way to the value of the common short number that lies whole
+// in the buffer: what it accepts, `scan` accepts with the same value and end, and every text it
+// cannot settle it leaves undecided, to be read by `scan` from its start. Both take the classes
+// of their characters from textruns.hpp.
 #pragma once
 
 #include <cstdint>

@@ -20,26 +20,28 @@ void awaitready(int fd, short events) {
   }
 }
 
+// After a call on `fd` failed: true when it is to be made again, because it was interrupted or
+// because the descriptor is non-blocking and is now ready for `events`.
+bool retryafterfailure(int fd, short events) {
+  if (wouldblock(errno)) {
+    awaitready(fd, events);
+    return true;
+  }
+  return errno == EINTR;
+}
+
 }  // namespace
 
 long readdescriptor(int fd, char* buffer, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(fd, buffer, capacity);
     if (got >= 0) return static_cast<long>(got);
-    if (wouldblock(errno)) {
-      awaitready(fd, POLLIN);
-    } else if (errno != EINTR) {
-      return -1;
-    }
+    if (!retryafterfailure(fd, POLLIN)) return -1;
   }
 }
 
 long afterwritefailed(int fd) {
-  if (wouldblock(errno)) {
-    awaitready(fd, POLLOUT);
-    return 0;
-  }
-  return errno == EINTR ? 0 : -1;
+  return retryafterfailure(fd, POLLOUT) ? 0 : -1;
 }
 
 bool writedescriptor(int fd, const char* data, std::size_t size) {

@@ -1,6 +1,6 @@
-// Whole reads and writes on POSIX descriptors. Interrupted calls are retried, and a descriptor
-// left non-blocking by someone else is waited on until it is ready, so neither ever looks like
-// the end of input or an error.
+// Reads and writes on POSIX descriptors. A call that was interrupted, or that found a descriptor
+// left non-blocking by someone else not ready (it is waited on), never looks like the end of
+// input or an error: it is made again, or, for writesome, its caller is told to make it again.
 #pragma once
 
 #include <unistd.h>
