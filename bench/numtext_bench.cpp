@@ -70,11 +70,14 @@ void writevalues(benchmark::State& state, const std::vector<float>& values, Writ
 float ours(const std::string& t) {
   return numtext::parsereal(t.data(), t.data() + t.size()).value;
 }
+#if defined(__cpp_lib_to_chars)
+// The standard library's conversion is a peer only where it has one for floats (not libc++).
 float fromchars(const std::string& t) {
   float value = 0;
   std::from_chars(t.data(), t.data() + t.size(), value);
   return value;
 }
+#endif
 float strtofloat(const std::string& t) {
   return std::strtof(t.c_str(), nullptr);
 }
@@ -129,8 +132,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string>* const texts = corpustexts;
     benchmark::RegisterBenchmark(("readreal/" + corpus + "/ours").c_str(),
                                  [texts](benchmark::State& s) { readtexts(s, *texts, ours); });
+#if defined(__cpp_lib_to_chars)
     benchmark::RegisterBenchmark(("readreal/" + corpus + "/from_chars").c_str(),
                                  [texts](benchmark::State& s) { readtexts(s, *texts, fromchars); });
+#endif
     benchmark::RegisterBenchmark(
         ("readreal/" + corpus + "/strtof").c_str(),
         [texts](benchmark::State& s) { readtexts(s, *texts, strtofloat); });

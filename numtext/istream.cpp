@@ -14,15 +14,8 @@ istream& istream::operator>>(std::int16_t& target) {
 // Every read of a real that readreal does not settle: a longer run of white space, a sign or a
 // leading point, more than seven digits, an exponent, a number that runs to the end of the buffer.
 void istream::readrealslowly(float& target) {
-  if (!skiptonumber()) return;
-  float value = 0.0f;
-  if (const char* stop = quickreal(next_, end_, false, value)) {
-    next_ = stop;
-    target = value;
-    return;
-  }
   realscan state;
-  if (scannumber(state)) target = realvalue(state);
+  if (skiptonumber() && scannumber(state)) target = realvalue(state);
 }
 
 bool istream::refuse() {

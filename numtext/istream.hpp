@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "numtext/ostream.hpp"
-#include "numtext/quickreal.hpp"
+#include "numtext/plainmark.hpp"
 #include "numtext/textruns.hpp"
 
 namespace numtext {
@@ -62,15 +62,15 @@ class istream {
   }
   bool refuse();
   void readreal(float& target) {
-    // Usually a single line break or blank comes before a short mark that lies whole in the
-    // buffer: read it in one pass, and leave anything else to the long way.
+    // Usually a single line break or blank comes before a plain mark that lies whole in the
+    // buffer: read it in one pass, and leave anything else to the scanner.
     const char* p = next_;
     if (iswhitespace(*p)) ++p;
     // A digit is not the terminator at `end_`, and starts no sign: those, and a longer run of
     // white space, go the long way.
     if (isdecimaldigit(*p)) {
-      const quickmantissa m = quickdigits<plainlength>(p);
-      if (plainmark(m, end_)) {
+      const plainmantissa m = takeplaindigits(p);
+      if (isplainmark(m) && m.stop != end_) {
         next_ = m.stop;
         target = plainvalue(m);
         return;

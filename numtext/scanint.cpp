@@ -51,6 +51,8 @@ scanstep scan(intscan& s, const char* p, const char* last) {
         s.at = phase::digits;
         break;
       case phase::digits:
+        // Leading zeros add nothing, and may run for millions of characters.
+        if (s.value == 0) p = skipzeros(p, last);
         // Values wrap modulo 2^32 by design.
         if (s.base == 16) {
           for (; p != last && digitvalue(*p) < 16; ++p) s.value = s.value * 16 + digitvalue(*p);

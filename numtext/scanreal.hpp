@@ -2,14 +2,11 @@
 // point (at least one digit in all), then optionally 'e' or 'E', an optional sign and at least
 // one exponent digit. Magnitudes beyond the largest finite value give that value with the sign.
 //
-// Two readers of this one grammar. `scan` is its definition: resumable like the integer
-// scanner, so that a number split across input buffers, however long, is read in constant
-// memory, keeping only what decides the rounding (the first `keptdigits` significant digits,
-// whether a non-zero digit came after them, and a saturating exponent). `quickreal` (in
-// quickreal.hpp) is only a faster way to the value of the common short number that lies whole
-// in the buffer: what it accepts, `scan` accepts with the same value and end, and every text it
-// cannot settle it leaves undecided, to be read by `scan` from its start. Both take the classes
-// of their characters from textruns.hpp.
+// `scan` is the one reader of this grammar. It is resumable like the integer scanner, so that a
+// number split across input buffers, however long, is read in constant memory, keeping only
+// what decides the rounding: the first `keptdigits` significant digits, whether a non-zero
+// digit came after them, and a saturating exponent. Plain marks have a shorter way to the same
+// value (plainmark.hpp) in front of it.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +15,11 @@
 
 namespace numtext {
 
-// A binary32 value lies halfway between two neighbours at no more than 113 significant digits,
-// so 120 kept digits plus a flag for the rest round every text exactly.
-inline constexpr int keptdigits = 120;
+// A point halfway between two binary32 values is an odd multiple of 2^-150 below 2^128; the
+// longest, (2^25 - 1) x 2^-150 = (2^25 - 1) x 5^150 / 10^150, has 113 significant digits. So
+// 113 kept digits and a flag for any non-zero digit after them place every text exactly
+// against every halfway point.
+inline constexpr int keptdigits = 113;
 
 struct realscan {
   enum class phase : unsigned char {
@@ -37,7 +36,6 @@ struct realscan {
   bool nonzeroafterkept = false;
   bool exponentnegative = false;
   int ndigits = 0;            // significant digits kept, the first one non-zero
-  std::uint64_t leading = 0;  // the first 19 kept digits as an integer
   std::int64_t scale = 0;     // value = kept digits (as an integer) x 10^(scale + exponent)
   std::int64_t exponent = 0;  // magnitude of the written exponent, saturating
   char digits[keptdigits];

@@ -48,6 +48,12 @@ dialogue onemark(const char* typed, const char* average, int status) {
   return {typed, std::string("1\n") + typed + "\n", wholerun(1, average, "0", "0"), status};
 }
 
+// One mark of 39 zeros after the point, then these digits: a subnormal near 5.34e-40.
+dialogue subnormal(const char* name, const char* digits, const char* average) {
+  return {name, std::string("1\n.") + std::string(39, '0') + digits + "\n",
+          wholerun(1, average, "0", "0"), 0};
+}
+
 // A count alone: its text decides how many prompts are written, and the marks are never read.
 dialogue countonly(const char* typed, int count, int status) {
   return {typed, std::string(typed) + "\n", wholerun(count, "0", "0", "0"), status};
@@ -86,11 +92,21 @@ INSTANTIATE_TEST_SUITE_P(
         onemark("1.5e-7", "1.5e-07", 0), onemark("10000000", "1e+07", 0),
         onemark("3.4028235e38", "3.402823e+38", 0), onemark("1e99", "3.402823e+38", 0),
         onemark("-1e99", "-3.402823e+38", 0), onemark("0.9999996", "1", 0),
-        onemark("0.0078125", "0.007813", 0), onemark("-x", "0", 1), onemark("+.y", "0", 1),
-        onemark("1e ", "0", 1), onemark("abc", "0", 1), countonly("  +12abc", 12, 1),
-        countonly("0x1F", 31, 1), countonly("-0x10", 0, 0), countonly("0", 0, 0),
-        countonly("08", 0, 0), countonly("0x ", 0, 1), countonly("65537", 1, 1),
-        countonly("40000", 0, 0)),
+        onemark("0.0078125", "0.007813", 0),
+        // subnormal marks just below, at and above points halfway between two of them
+        subnormal("belowhalfway",
+                  "53395567139095343356452615347033115736949049124942413747551444863235960841540972"
+                  "4102573818527162075042724609374",
+                  "5.33955e-40"),
+        subnormal("halfwaytoeven",
+                  "53395567139095343356452615347033115736949049124942413747551444863235960841540972"
+                  "4102573818527162075042724609375",
+                  "5.339564e-40"),
+        onemark("1e-40", "9.999946e-41", 0), onemark("1e-45", "1.401298e-45", 0),
+        onemark("-x", "0", 1), onemark("+.y", "0", 1), onemark("1e ", "0", 1),
+        onemark("abc", "0", 1), countonly("  +12abc", 12, 1), countonly("0x1F", 31, 1),
+        countonly("-0x10", 0, 0), countonly("0", 0, 0), countonly("08", 0, 0),
+        countonly("0x ", 0, 1), countonly("65537", 1, 1), countonly("40000", 0, 0)),
     [](const testing::TestParamInfo<dialogue>& row) {
       std::string name;
       for (char c : std::string(row.param.name))

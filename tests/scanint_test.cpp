@@ -10,14 +10,14 @@
 namespace {
 
 struct intcase {
-  const char* text;
+  std::string text;
   bool ok;
   std::int16_t value;  // when ok
   std::size_t consumed;
 };
 
 std::ostream& operator<<(std::ostream& out, const intcase& c) {
-  return out << '"' << c.text << '"';
+  return out << '"' << c.text.substr(0, 40) << (c.text.size() > 40 ? "...\"" : "\"");
 }
 
 class IntText : public testing::TestWithParam<intcase> {};
@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         intcase{"32768", true, -32768, 5}, intcase{"-32768", true, -32768, 6},
         intcase{"-65535", true, 1, 6}, intcase{"99999999999999999999", true, -1, 20},
         intcase{"0xFFFFFFFF0005", true, 5, 14},
+        // long runs of leading zeros, passed over a word at a time, then the digits after them
+        intcase{std::string(1000, '0') + "17", true, 15, 1002},
+        intcase{std::string(1000, '0') + "8", true, 0, 1000},
+        intcase{"0x" + std::string(1000, '0') + "1F", true, 31, 1004},
+        intcase{"-0x" + std::string(1000, '0') + "10", true, -16, 1005},
+        intcase{"0x" + std::string(1000, '0') + "FFFFFFFF0005", true, 5, 1014},
         // failures keep what they consumed
         intcase{"x", false, 0, 0}, intcase{"-x", false, 0, 1}, intcase{"+", false, 0, 1},
         intcase{"+-1", false, 0, 1}, intcase{"0x ", false, 0, 2}, intcase{"0x", false, 0, 2},

@@ -9,11 +9,16 @@
 #include <string>
 
 #include "chunked.hpp"
+#include "numtext/istream.hpp"
 
 namespace {
 
 constexpr float largest = std::numeric_limits<float>::max();
 constexpr float smallest = std::numeric_limits<float>::denorm_min();
+
+float frombits(std::uint32_t bits) {
+  return std::bit_cast<float>(bits);
+}
 
 // 2^-150, halfway between 0 and the smallest subnormal, written out in full.
 const std::string halfsmallest =
@@ -60,6 +65,30 @@ TEST_P(RealText, GivesTheSameResultWhenFedOneCharacterAtATime) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.value));
   }
   EXPECT_EQ(consumed, c.consumed);
+}
+
+TEST_P(RealText, GivesTheSameResultThroughAStream) {
+  const realcase& c = GetParam();
+  struct stringsource {
+    std::string_view rest;
+    static long read(void* context, char* buffer, std::size_t capacity) {
+      auto& self = *static_cast<stringsource*>(context);
+      const std::size_t size = std::min(capacity, self.rest.size());
+      std::memcpy(buffer, self.rest.data(), size);
+      self.rest.remove_prefix(size);
+      return static_cast<long>(size);
+    }
+  };
+  // A line break after the number, as typed, so that the stream's short way may take it.
+  const std::string line = c.text + "\n";
+  stringsource source{line};
+  numtext::istream in{{stringsource::read, &source}, nullptr};
+  float value = 12345.0f;
+  in >> value;
+  EXPECT_EQ(!in.fail(), c.ok);
+  if (c.ok) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.value));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,5 +143,52 @@ INSTANTIATE_TEST_SUITE_P(
         realcase{"20000000502222222222", true, 2e19f, 20},
         realcase{"2000000050222222222.2", true, 2.0000001e18f, 21},
         realcase{"9999999999999999999", true, 1e19f, 19}));
+
+// Subnormal marks, settled near halfway points: 0x5d073.5 x 2^-149 (the midpoint above
+// 0x5d073), halfway below and above the smallest subnormal, and the largest subnormal with its
+// neighbours and the midpoint between it and the smallest normal; each exactly, and just below
+// or above.
+const std::string midpoint5d073 =
+    ".000000000000000000000000000000000000000533955671390953433564526153470331157369490491249424"
+    "137475514448632359608415409724102573818527162075042724609375";
+const std::string halfbelowsmallest =
+    "0.00000000000000000000000000000000000000000000070064923216240853546186479164495806564013097"
+    "0938257885878534141944895541342930300743319094181060791015625";
+const std::string halfabovesmallest =
+    "0.00000000000000000000000000000000000000000000210194769648722560638559437493487419692039291"
+    "2814773657635602425834686624028790902229957282543182373046875";
+const std::string largestsubnormal =
+    "0.00000000000000000000000000000000000001175494210692441075487029444849287348827052428745893"
+    "333857174530571588870475618904265502351336181163787841796875";
+const std::string belowlargestsubnormal =
+    "0.00000000000000000000000000000000000001175494070562594643005322352476329019835439300719699"
+    "14620559735486476048149651063567944220267236232757568359375";
+const std::string smallestnormal =
+    "0.00000000000000000000000000000000000001175494350822287507968736537222245677818665556772087"
+    "5215087517062784172594547271728515625";
+const std::string abovelargestsubnormal =
+    "0.00000000000000000000000000000000000001175494280757364291727882991035766513322858992758990"
+    "4276829631184250030649651730385585324256680905818939208984375";
+
+// The same text with its last digit one lower: just below an exact value that ends in 5.
+std::string justbelow(std::string text) {
+  --text.back();
+  return text;
+}
+
+realcase exactly(const std::string& text, std::uint32_t bits) {
+  return {text, true, frombits(bits), text.size()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subnormals, RealText,
+    testing::Values(exactly(midpoint5d073, 0x5d074), exactly(justbelow(midpoint5d073), 0x5d073),
+                    exactly(midpoint5d073 + "1", 0x5d074), exactly(halfbelowsmallest, 0),
+                    exactly(halfbelowsmallest + "1", 1), exactly(justbelow(halfbelowsmallest), 0),
+                    exactly(halfabovesmallest, 2), exactly(justbelow(halfabovesmallest), 1),
+                    exactly(largestsubnormal, 0x7fffff), exactly(belowlargestsubnormal, 0x7ffffe),
+                    exactly(smallestnormal, 0x800000), exactly(abovelargestsubnormal, 0x800000),
+                    exactly(justbelow(abovelargestsubnormal), 0x7fffff), exactly("1e-40", 0x116c2),
+                    exactly("-1e-40", 0x800116c2), exactly("1e-45", 1), exactly("7e-46", 0)));
 
 }  // namespace

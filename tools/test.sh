@@ -1,6 +1,7 @@
 #!/bin/sh
 # Sets up, builds and runs the whole test suite. On Debian it first installs what the suite needs
-# and the machine lacks, as root or through sudo: libgtest-dev (GoogleTest), mandoc (to lint
+# and the machine lacks, as root or through sudo: libfast-float-dev (the reader of reals),
+# libgtest-dev (GoogleTest), mandoc (to lint
 # the manual page), dpkg-dev and file (to build the Debian package). With those, no test is
 # skipped.
 # Usage: tools/test.sh [BUILD_FOLDER [CMAKE_OPTION...]]   (default folder: build)
@@ -10,6 +11,7 @@ build=${1:-build}
 [ $# -gt 0 ] && shift
 
 need=""
+[ -e /usr/include/fast_float/fast_float.h ] || need="$need libfast-float-dev"
 [ -e /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
 command -v mandoc > /dev/null || need="$need mandoc"
 command -v dpkg-shlibdeps > /dev/null || need="$need dpkg-dev"

@@ -1,0 +1,63 @@
+// The short way to the value of a plain mark: a digit first, then digits with at most one point,
+// seven digits at most in all, whose value is its digits over a power of ten. It is inline so
+// that a stream's read of a mark compiles into one short run of code, with no call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "numtext/textruns.hpp"
+
+namespace numtext {
+
+// Every whole number of up to seven digits lies below 10^7 < 2^24, and every power of ten up
+// to 10^7 is 2^k x 5^k with 5^7 < 2^24: both are exact floats, so one division rounds the exact
+// value of such a mark once.
+inline constexpr std::ptrdiff_t plaindigits = 7;
+inline constexpr float exactpowers[plaindigits + 1] = {1e0f, 1e1f, 1e2f, 1e3f,
+                                                       1e4f, 1e5f, 1e6f, 1e7f};
+// The characters of a plain mark: its digits and a point, all that the short way looks at.
+inline constexpr std::ptrdiff_t plainlength = plaindigits + 1;
+
+// The digits and point at the start of a number, up to `plainlength` characters of them.
+struct plainmantissa {
+  const char* stop;      // the first character after them
+  std::uint32_t digits;  // the digits as an integer
+  std::ptrdiff_t count;  // how many digits
+  std::ptrdiff_t fractiondigits;
+};
+
+// Takes digits with at most one point from `p`. The text must hold a character that cannot
+// continue a number within `plainlength` characters of `p`, as the zero byte after a stream's
+// buffer does, so that the loops need no test for the end of the range.
+inline plainmantissa takeplaindigits(const char* p) {
+  std::uint32_t digits = 0;
+  std::ptrdiff_t taken = 0;
+  for (unsigned d = 0; taken < plainlength && (d = decimalvalue(p[taken])) < 10; ++taken) {
+    digits = digits * 10 + d;
+  }
+  const std::ptrdiff_t integerdigits = taken;
+  std::ptrdiff_t fractiondigits = 0;
+  if (taken < plainlength && p[taken] == '.') {
+    const std::ptrdiff_t fraction = ++taken;
+    for (unsigned d = 0; taken < plainlength && (d = decimalvalue(p[taken])) < 10; ++taken) {
+      digits = digits * 10 + d;
+    }
+    fractiondigits = taken - fraction;
+  }
+  return {p + taken, digits, integerdigits + fractiondigits, fractiondigits};
+}
+
+// Whether the digits taken are the whole number, and few enough for the short way. A number
+// that stops at the end of what has been read may go on; the caller tells that apart.
+inline bool isplainmark(const plainmantissa& m) {
+  return m.count >= 1 && m.count <= plaindigits && !isdecimaldigit(*m.stop) &&
+         !isexponentmark(*m.stop);
+}
+
+inline float plainvalue(const plainmantissa& m) {
+  // Through a signed integer, which converts in one instruction on every target.
+  return static_cast<float>(static_cast<std::int32_t>(m.digits)) / exactpowers[m.fractiondigits];
+}
+
+}  // namespace numtext
