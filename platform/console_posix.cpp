@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 
 #include "platform/console.hpp"
 #include "platform/descriptor_posix.hpp"
@@ -20,9 +21,10 @@ constexpr char clearandhome[] = "\x1b[H\x1b[2J";
 constexpr int restofkeymilliseconds = 100;
 
 // Whether the wait catches `signo` to restore the mode and then end by it: every signal whose
-// default action ends the process, but SIGKILL, which cannot be caught. SIGSTOP cannot be
-// caught either; the others here stop the process, continue it or are ignored, and SIGTSTP,
-// the stop a user types, is handled on its own.
+// default action ends the process. The rest, named where the system has them, are left out:
+// SIGKILL and SIGSTOP cannot be caught; the stops are handled on their own; SIGCONT brings the
+// wait mode back; and those ignored by default end nothing (on the systems with SIGINFO, the
+// BSDs and macOS, SIGIO is ignored by default too).
 bool restoresthenends(int signo) {
   switch (signo) {
     case SIGKILL:
@@ -33,66 +35,128 @@ bool restoresthenends(int signo) {
     case SIGCONT:
     case SIGCHLD:
     case SIGURG:
+#if defined(SIGWINCH)
     case SIGWINCH:
+#endif
+#if defined(SIGINFO)
+    case SIGINFO:
+    case SIGIO:
+#endif
       return false;
     default:
       return true;
   }
 }
 
+// Slots for every signal number. NSIG covers them on Linux and macOS; FreeBSD's real-time
+// signals run past its NSIG (32) up to SIGRTMAX, below _SIG_MAXSIG.
+#if defined(_SIG_MAXSIG)
+constexpr int signalslots = _SIG_MAXSIG + 1;
+#else
+constexpr int signalslots = NSIG;
+#endif
+
+int lastsignal() {
+#if defined(SIGRTMAX)
+  return SIGRTMAX < signalslots ? SIGRTMAX : signalslots - 1;
+#else
+  return signalslots - 1;
+#endif
+}
+
 // The wait's terminal state, shared with the signal handlers. Only async-signal-safe calls
 // touch it from there.
 struct termios savedmode;
 struct termios waitmode;
-struct sigaction suspendaction;
-struct sigaction previous[NSIG];
+struct sigaction stopaction;
+struct sigaction previous[signalslots];
 sigset_t guarded;  // every signal whose handler the wait installed
+// Whether the wait mode belongs on the terminal: from before the mode is set until the wait ends.
+volatile sig_atomic_t waiting = 0;
+
+// Whether the terminal on `fd` is this process's, and the process runs in its foreground: a
+// background job leaves the terminal alone, and is not stopped for touching it.
+bool inforeground(int fd) {
+  return ::tcgetpgrp(fd) == ::getpgrp();
+}
+
+// Sets `mode` on the terminal, only from the foreground. The stops are not blocked meanwhile,
+// so a move to the background in between stops the call (SIGTTOU) instead of letting it
+// through; it is made again once the process runs in the foreground.
+void setmode(const struct termios& mode, int when) {
+  while (inforeground(STDIN_FILENO) && ::tcsetattr(STDIN_FILENO, when, &mode) != 0 &&
+         errno == EINTR) {
+  }
+}
 
 void onendingsignal(int signo) {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
+  if (inforeground(STDIN_FILENO)) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
   ::signal(signo, SIG_DFL);
   ::raise(signo);  // delivered on return from the handler, ending the process as usual
 }
 
-void onsuspend(int /*signo*/) {
+// A stop, typed or sent: the user's mode goes back first, then the process stops as it would
+// have. SIGCONT, delivered once this returns, sets the wait mode again.
+void onstop(int signo) {
   const int saved = errno;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
-  ::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
-  ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
-  ::sigaction(SIGTSTP, &suspendaction, nullptr);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &waitmode);
+  if (inforeground(STDIN_FILENO)) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
+  ::signal(signo, SIG_DFL);
+  ::raise(signo);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signo);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until continued
+  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  ::sigaction(signo, &stopaction, nullptr);
+  errno = saved;
+}
+
+// Every continue, after any stop (SIGSTOP among them, which cannot be caught): the wait mode
+// comes back in the foreground; in the background the terminal is left alone until the job is
+// brought back, which continues it again.
+void oncontinue(int /*signo*/) {
+  const int saved = errno;
+  if (waiting != 0) setmode(waitmode, TCSANOW);
   errno = saved;
 }
 
 // Installs a handler for `signo` unless the caller chose to ignore it, which stays so.
-void guard(int signo, const struct sigaction& action) {
+void catchsignal(int signo, const struct sigaction& action) {
   if (::sigaction(signo, nullptr, &previous[signo]) != 0) return;  // not a signal here
   if (previous[signo].sa_handler == SIG_IGN) return;
   if (::sigaction(signo, &action, nullptr) == 0) sigaddset(&guarded, signo);
 }
 
-void install() {
+void catchwaitsignals() {
+  // No handler interrupts another, but for the stops that a tcsetattr from the background
+  // raises: blocked, they would let it through.
   struct sigaction action {};
-  sigfillset(&action.sa_mask);  // no handler interrupts another
+  sigfillset(&action.sa_mask);
+  sigdelset(&action.sa_mask, SIGTTOU);
+  sigdelset(&action.sa_mask, SIGTTIN);
   action.sa_handler = onendingsignal;
   sigemptyset(&guarded);
-  for (int signo = 1; signo < NSIG; ++signo) {
-    if (restoresthenends(signo)) guard(signo, action);
+  for (int signo = 1; signo <= lastsignal(); ++signo) {
+    if (restoresthenends(signo)) catchsignal(signo, action);
   }
-  suspendaction = action;
-  suspendaction.sa_handler = onsuspend;
-  guard(SIGTSTP, suspendaction);
+  stopaction = action;
+  stopaction.sa_handler = onstop;
+  for (int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) catchsignal(signo, stopaction);
+  struct sigaction continueaction = action;
+  continueaction.sa_handler = oncontinue;
+  catchsignal(SIGCONT, continueaction);
 }
 
-void uninstall() {
-  for (int signo = 1; signo < NSIG; ++signo) {
+void releasewaitsignals() {
+  for (int signo = 1; signo <= lastsignal(); ++signo) {
     if (sigismember(&guarded, signo) == 1) ::sigaction(signo, &previous[signo], nullptr);
   }
+}
+
+// The terminal went away during the wait: the program ends as the hang-up that goes with it
+// would end it, whichever of the two comes first. Where hang-ups are ignored, the wait ends.
+void hungup() {
+  ::raise(SIGHUP);
 }
 
 // Takes one key press whole, however many bytes it sends.
@@ -102,16 +166,10 @@ void readkey() {
   do {
     const long got =
         readdescriptor(STDIN_FILENO, reinterpret_cast<char*>(key) + size, sizeof key - size);
-    if (got <= 0) return;  // the terminal has gone
+    if (got <= 0) return hungup();  // no key can come any more
     size += static_cast<std::size_t>(got);
   } while (size < sizeof key && !holdswholekey(key, size) &&
            inputwithin(STDIN_FILENO, restofkeymilliseconds));
-}
-
-// Whether the terminal on `fd` is this process's, and the process runs in its foreground: a
-// background job leaves the screen alone, and is not stopped for touching it.
-bool inforeground(int fd) {
-  return ::tcgetpgrp(fd) == ::getpgrp();
 }
 
 }  // namespace
@@ -138,18 +196,16 @@ void waitkey() {
   waitmode.c_cc[VTIME] = 0;
 
   // Handlers go in before the mode changes, so no signal can find the wait mode unguarded.
-  install();
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &waitmode) == 0) readkey();
-  // No handler may run between the restore and the handlers' removal: one that suspended there
-  // would set the wait mode again on resuming. Signals that came meanwhile are delivered after,
-  // to the caller's handlers.
-  sigset_t before;
-  ::sigprocmask(SIG_BLOCK, &guarded, &before);
-  // The restore also drops whatever is still pending, the rest of a pasted burst among it, so
-  // that nothing of the key reaches the next program.
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedmode);
-  uninstall();
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  catchwaitsignals();
+  waiting = 1;
+  setmode(waitmode, TCSANOW);
+  readkey();
+  // From here no handler sets the wait mode again, and a stop before the restore leaves the
+  // user's mode as every stop does. The restore also drops whatever is still pending, the rest
+  // of a pasted burst among it, so that nothing of the key reaches the next program.
+  waiting = 0;
+  setmode(savedmode, TCSAFLUSH);
+  releasewaitsignals();
 }
 
 }  // namespace platform

@@ -46,29 +46,72 @@ void asfromashell() {
   ::_exit(127);
 }
 
+// The job of the small shell below, for its handlers; 0 until it is started.
+volatile pid_t shelljob = 0;
+
+// What a shell does for `bg`: the job goes on, in the background.
+void continueinbackground(int /*signo*/) {
+  if (shelljob > 0) ::kill(-shelljob, SIGCONT);
+}
+
+// And for `fg`: the job gets the terminal, then goes on.
+void continueinforeground(int /*signo*/) {
+  if (shelljob > 0) {
+    ::tcsetpgrp(STDIN_FILENO, shelljob);
+    ::kill(-shelljob, SIGCONT);
+  }
+}
+
 // Runs the program as a shell runs a job: in a process group of its own, with a parent in the
 // same session, so that job-control stops take effect. A foreground job owns the terminal; a
-// background one does not. The parent ends with the job's status, or 125 if the job stopped
-// for touching the terminal from the background.
+// background one does not. When a foreground job stops, the parent takes the terminal back, as
+// a shell does, but leaves its mode as the job left it; SIGUSR1 to the parent is then `bg`, and
+// SIGUSR2 `fg`. The parent survives a hang-up, and ends with the job's status (128 plus the
+// signal that ended it), or 125 if a background job stopped for touching the terminal.
 [[noreturn]] void runasjob(bool foreground) {
+  struct sigaction hangup {};
+  ::sigaction(SIGHUP, nullptr, &hangup);  // the job's, which the caller may have set to ignore
+  ::signal(SIGHUP, SIG_IGN);
   ::signal(SIGTTOU, SIG_IGN);
   const pid_t job = ::fork();
+  if (job < 0) ::_exit(126);
   if (job == 0) {
     ::setpgid(0, 0);
     if (foreground) ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
     ::signal(SIGTTOU, SIG_DFL);
+    ::sigaction(SIGHUP, &hangup, nullptr);
     runprogramhere();
   }
   ::setpgid(job, job);
   if (foreground) ::tcsetpgrp(STDIN_FILENO, job);
-  int status = 0;
-  while (::waitpid(job, &status, foreground ? 0 : WUNTRACED) < 0 && errno == EINTR) {
+  shelljob = job;
+  ::signal(SIGUSR1, continueinbackground);
+  ::signal(SIGUSR2, continueinforeground);
+  for (;;) {
+    int status = 0;
+    if (::waitpid(job, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      ::_exit(126);
+    }
+    if (WIFSTOPPED(status)) {
+      if (!foreground) {
+        ::kill(job, SIGKILL);
+        ::_exit(125);
+      }
+      ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+      continue;
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
-  if (WIFSTOPPED(status)) {
-    ::kill(job, SIGKILL);
-    ::_exit(125);
-  }
-  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+// Whether a pseudo-terminal can be had here: not, for one, in a chroot without /dev/pts.
+bool pseudoterminals() {
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+  ::close(master);
+  ::close(slave);
+  return true;
 }
 
 char processstate(pid_t pid) {
@@ -83,8 +126,13 @@ class Terminal : public testing::Test {
  protected:
   enum class launch { direct, outputpipe, foregroundjob, backgroundjob };
 
+  void SetUp() override {
+    if (!pseudoterminals()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+  }
+
   // Starts the program on a new terminal. `prepare` runs in the child just before, with the
-  // terminal as its standard streams. A background job reads `backgroundinput`.
+  // terminal as its standard streams. A background job reads `backgroundinput`. Call it inside
+  // ASSERT_NO_FATAL_FAILURE, so that a failed start ends the test.
   void start(launch how = launch::direct, void (*prepare)() = nullptr) {
     int pipefds[2] = {-1, -1};
     int inputfds[2] = {-1, -1};
@@ -149,6 +197,18 @@ class Terminal : public testing::Test {
     screen.clear();
   }
 
+  // Sends `signo` to `who`, a process this test started: never to a process id that is not one
+  // (kill(-1) would signal every process the test may signal, every one on the machine as root).
+  testing::AssertionResult sendsignal(pid_t who, int signo) {
+    if (who <= 0) return testing::AssertionFailure() << "no process to signal: " << who;
+    if (::kill(who, signo) != 0) return testing::AssertionFailure() << std::strerror(errno);
+    return testing::AssertionSuccess();
+  }
+
+  // The small shell's job control: `bg` and `fg`.
+  testing::AssertionResult bg() { return sendsignal(pid, SIGUSR1); }
+  testing::AssertionResult fg() { return sendsignal(pid, SIGUSR2); }
+
   void type(const std::string& text) { ASSERT_TRUE(writeall(master, text.data(), text.size())); }
 
   // Reads the screen until `text` shows, within the deadline.
@@ -175,7 +235,7 @@ class Terminal : public testing::Test {
 
   // Whether the child has ended; its status is kept for `finish`.
   bool hasended() {
-    if (!ended && ::waitpid(pid, &endstatus, WNOHANG) == pid) ended = true;
+    if (!ended && pid > 0 && ::waitpid(pid, &endstatus, WNOHANG) == pid) ended = true;
     return ended;
   }
 
@@ -217,12 +277,16 @@ class Terminal : public testing::Test {
     return testing::AssertionSuccess();
   }
 
-  // Waits within the deadline until the program is stopped; whether it is.
+  // Waits within the deadline until the program is stopped, and when it runs as a job, until
+  // the shell has taken the terminal back, so that a `bg` or `fg` comes after that; whether so.
   bool stopped() {
-    for (int i = 0; i < deadlineseconds * 100 && processstate(program) != 'T'; ++i) {
+    const auto settled = [this] {
+      return processstate(program) == 'T' && (program == pid || ::tcgetpgrp(master) == pid);
+    };
+    for (int i = 0; i < deadlineseconds * 100 && !settled(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return processstate(program) == 'T';
+    return settled();
   }
 
   // What is still queued on the terminal for the next program to read.
@@ -243,7 +307,8 @@ class Terminal : public testing::Test {
     return left;
   }
 
-  // Answers the count prompt with 0, so that the report and the wait follow at once.
+  // Answers the count prompt with 0, so that the report and the wait follow at once. Call it
+  // inside ASSERT_NO_FATAL_FAILURE, like `start`.
   void runtothewait() {
     ASSERT_TRUE(shows(countprompt)) << screen;
     type("0\n");
@@ -262,7 +327,7 @@ class Terminal : public testing::Test {
 };
 
 TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(shows(countprompt)) << screen;
   EXPECT_EQ(screen.rfind(clearsequence, 0), 0u) << screen;
   type("2\n");
@@ -282,7 +347,7 @@ TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
 }
 
 TEST_F(Terminal, TheRestOfTheLastTypedLineDoesNotAnswerTheWait) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(shows(countprompt)) << screen;
   type("1\n70 trailing words\n");
   ASSERT_TRUE(shows(reportend)) << screen;
@@ -294,7 +359,7 @@ TEST_F(Terminal, TheRestOfTheLastTypedLineDoesNotAnswerTheWait) {
 }
 
 TEST_F(Terminal, AKeyTypedAheadOfTheWaitAnswersIt) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(shows(countprompt)) << screen;
   type("0\nk");
   ASSERT_TRUE(endswith(0));
@@ -318,8 +383,8 @@ class WholeKey : public Terminal, public testing::WithParamInterface<keypress> {
 
 TEST_P(WholeKey, IsTakenWholeAndLeavesNothingQueued) {
   const keypress& key = GetParam();
-  start();
-  runtothewait();
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
   const std::size_t end = screen.size();
   type(key.bytes);
   if (!key.later.empty()) {
@@ -348,9 +413,9 @@ class EndingSignal : public Terminal, public testing::WithParamInterface<int> {}
 
 TEST_P(EndingSignal, DuringTheWaitRestoresTheModeAndEndsByThatSignal) {
   const int signo = GetParam();
-  start();
-  runtothewait();
-  ASSERT_EQ(::kill(pid, signo), 0);
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(sendsignal(pid, signo));
   const int status = finish();
   ASSERT_TRUE(WIFSIGNALED(status)) << screen;
   EXPECT_EQ(WTERMSIG(status), signo);
@@ -368,13 +433,13 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          });
 
 TEST_F(Terminal, ASignalTheCallerIgnoredStaysIgnoredDuringTheWait) {
-  start(launch::direct, [] {
+  ASSERT_NO_FATAL_FAILURE(start(launch::direct, [] {
     ::signal(SIGTERM, SIG_IGN);
     ::signal(SIGUSR1, SIG_IGN);
-  });
-  runtothewait();
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  ASSERT_EQ(::kill(pid, SIGUSR1), 0);
+  }));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(sendsignal(pid, SIGTERM));
+  ASSERT_TRUE(sendsignal(pid, SIGUSR1));
   EXPECT_TRUE(stillrunning(200)) << "an ignored signal ended the wait";
   type("k");
   ASSERT_TRUE(endswith(0));
@@ -382,19 +447,115 @@ TEST_F(Terminal, ASignalTheCallerIgnoredStaysIgnoredDuringTheWait) {
 }
 
 TEST_F(Terminal, CtrlZRestoresTheModeAndResumingWaitsAgain) {
-  start(launch::foregroundjob);
-  runtothewait();
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
 
   type("\x1a");  // the terminal turns Ctrl-Z into a stop signal for the job
   ASSERT_TRUE(stopped()) << screen;
   EXPECT_TRUE(modeunchanged());
 
-  ASSERT_EQ(::kill(program, SIGCONT), 0);
+  ASSERT_TRUE(fg());
   EXPECT_TRUE(waitingforkey()) << screen;
   type("k");
   ASSERT_TRUE(endswith(0));
   EXPECT_TRUE(modeunchanged());
 }
+
+// The mode right now, compared with the one the terminal had before the program.
+bool hasmode(int slave, const termios& mode) {
+  termios now{};
+  return ::tcgetattr(slave, &now) == 0 && samemode(now, mode);
+}
+
+// Ctrl-Z, then `bg`: the job goes on in the background, where it leaves the terminal's mode
+// alone and stops again as it reads; `fg` brings the wait back.
+TEST_F(Terminal, ContinuedInTheBackgroundTheWaitLeavesTheModeAloneUntilFg) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  type("\x1a");
+  ASSERT_TRUE(stopped()) << screen;
+  ASSERT_TRUE(modeunchanged());
+
+  ASSERT_TRUE(bg());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(hasmode(slave, before)) << "the mode was changed from the background";
+  EXPECT_TRUE(stopped()) << "the job did not stop for reading the terminal in the background";
+
+  ASSERT_TRUE(fg());
+  EXPECT_TRUE(waitingforkey()) << screen;
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+}
+
+// Every stop that can be caught leaves the user's mode, whoever sends it; `fg` brings the wait
+// mode back.
+class StopSignal : public Terminal, public testing::WithParamInterface<int> {};
+
+TEST_P(StopSignal, LeavesTheUsersModeAndFgWaitsAgain) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(sendsignal(program, GetParam()));
+  ASSERT_TRUE(stopped()) << screen;
+  EXPECT_TRUE(hasmode(slave, before)) << "stopped in the wait mode";
+  ASSERT_TRUE(fg());
+  EXPECT_TRUE(waitingforkey()) << screen;
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopSignal, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const testing::TestParamInfo<int>& row) {
+                           return "signal" + std::to_string(row.param);
+                         });
+
+// SIGSTOP cannot be caught: the shell puts its own mode back, as interactive shells do, and
+// `fg` must bring the wait mode back all the same.
+TEST_F(Terminal, AfterSIGSTOPFgBringsTheWaitModeBack) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(sendsignal(program, SIGSTOP));
+  ASSERT_TRUE(stopped()) << screen;
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &before), 0);
+  ASSERT_TRUE(fg());
+  EXPECT_TRUE(waitingforkey()) << "the wait went on with echo and line mode on";
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+}
+
+// A terminal that goes away during the wait (its window closed) ends the program as a hang-up
+// does, also when the hang-up signal does not reach it (here its shell outlives the terminal),
+// and where hang-ups are ignored the wait ends. The shell ends with 128 plus the signal.
+struct hangup {
+  const char* name;
+  void (*prepare)();
+  int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const hangup& h) {
+  return out << h.name;
+}
+
+class HangUp : public Terminal, public testing::WithParamInterface<hangup> {};
+
+TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, GetParam().prepare));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ::close(master);
+  master = -1;
+  const int status = finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hangups, HangUp,
+                         testing::Values(hangup{"bysignal", nullptr, 128 + SIGHUP},
+                                         hangup{"ignored", [] { ::signal(SIGHUP, SIG_IGN); }, 0}),
+                         [](const testing::TestParamInfo<hangup>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // A stop that lands while the wait is ending must not bring the wait mode back on resuming. The
 // Ctrl-Z follows the key at delays that sweep the end of the wait.
@@ -404,8 +565,8 @@ TEST_F(Terminal, CtrlZRightAfterTheKeyLeavesTheModeRestored) {
     SCOPED_TRACE("trial " + std::to_string(trial) + ", Ctrl-Z " + std::to_string(delay.count()) +
                  " us after the key");
     TearDown();
-    start(launch::foregroundjob);
-    runtothewait();
+    ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+    ASSERT_NO_FATAL_FAILURE(runtothewait());
     type("k");
     for (const auto from = std::chrono::steady_clock::now();
          std::chrono::steady_clock::now() - from < delay;) {
@@ -417,9 +578,9 @@ TEST_F(Terminal, CtrlZRightAfterTheKeyLeavesTheModeRestored) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!hasended()) {
-      ASSERT_EQ(processstate(program), 'T') << screen;
+      ASSERT_TRUE(stopped()) << screen;
       EXPECT_TRUE(modeunchanged()) << "stopped in the wait mode";
-      ASSERT_EQ(::kill(program, SIGCONT), 0);
+      ASSERT_TRUE(fg());
       // The stop flushed the terminal's input: if the key went with it, the wait goes on.
       if (stillrunning(50) && processstate(program) == 'S' && waitingforkey()) type("k");
     }
@@ -429,7 +590,7 @@ TEST_F(Terminal, CtrlZRightAfterTheKeyLeavesTheModeRestored) {
 }
 
 TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
-  start(launch::outputpipe);
+  ASSERT_NO_FATAL_FAILURE(start(launch::outputpipe));
   ASSERT_TRUE(shows(clearsequence)) << screen;
   std::string output;
   ASSERT_TRUE(readuntil(pipeout, output, countprompt, deadlineseconds)) << output;
@@ -449,12 +610,12 @@ TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
 TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
   // With tostop, a background job that writes to the terminal is stopped.
   backgroundinput = "1\n5\n";
-  start(launch::backgroundjob, [] {
+  ASSERT_NO_FATAL_FAILURE(start(launch::backgroundjob, [] {
     termios mode{};
     ::tcgetattr(STDIN_FILENO, &mode);
     mode.c_lflag |= TOSTOP;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-  });
+  }));
   std::string output;
   const int status = finish();
   while (readsome(pipeout, output, 100)) {

@@ -56,7 +56,7 @@ TEST_P(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
   const finalkey& key = GetParam();
   int master = -1;
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
+  if (pid < 0) GTEST_SKIP() << "no pseudo-terminal can be opened here";
   if (pid == 0) {
     ::execl(MARKREPORT_RUNNER, MARKREPORT_RUNNER, MARKREPORT_PATH, static_cast<char*>(nullptr));
     ::_exit(127);
