@@ -106,6 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                     sharedinput{"countonly", "0x\n", "\n"}),
     [](const testing::TestParamInfo<sharedinput>& row) { return std::string(row.param.name); });
 
+// A file is read a full buffer (65,536 bytes) at a time. The second read here takes only "\n7":
+// the last mark must end with it, though the first read left the digit 1 just after it.
+TEST(FileInput, AShortReadAfterAFullBufferEndsWithItsLastByte) {
+  const tempfile input("3\n1" + std::string(65'536 - 4, ' ') + "5\n7");
+  EXPECT_EQ(outputof(MARKREPORT_PATH " < " + input.path),
+            wholerun(3, "4.333333", "33.333332", "66.666664"));
+}
+
 // Output to a file that may grow only so far: the program sees the write fail when the signal
 // for it is ignored.
 struct sizelimit {

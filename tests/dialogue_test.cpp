@@ -37,11 +37,12 @@ TEST_P(Dialogue, WritesExactlyTheseBytesAndEndsWithThisStatus) {
   EXPECT_EQ(run.status, d.status);
 }
 
-const std::string hundredmarks = [] {
-  std::string text = "150\n";
-  for (int i = 1; i <= 150; ++i) text += std::to_string(i) + "\n";
+// A count and the marks 1 to `count`: a count above 100 is taken as 100.
+std::string countingmarks(int count) {
+  std::string text = std::to_string(count) + "\n";
+  for (int i = 1; i <= count; ++i) text += std::to_string(i) + "\n";
   return text;
-}();
+}
 
 // One mark: the average is that mark as read, written back by the real-writing rules.
 dialogue onemark(const char* typed, const char* average, int status) {
@@ -78,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         dialogue{"markonaverage", "3\n1 2 3\n", wholerun(3, "2", "33.333332", "33.333332"), 0},
         dialogue{"single", "1\n72.5\n", wholerun(1, "72.5", "0", "0"), 0},
         dialogue{"equalmarks", "2\n80\n80\n", wholerun(2, "80", "0", "0"), 0},
-        dialogue{"above100", hundredmarks, wholerun(100, "50.5", "50", "50"), 0},
+        dialogue{"above100", countingmarks(150), wholerun(100, "50.5", "50", "50"), 0},
+        dialogue{"just100", countingmarks(100), wholerun(100, "50.5", "50", "50"), 0},
+        dialogue{"just101", countingmarks(101), wholerun(100, "50.5", "50", "50"), 0},
         dialogue{"empty", "", wholerun(0, "0", "0", "0"), 1},
         dialogue{"notanumber", "three\n", wholerun(0, "0", "0", "0"), 1},
         dialogue{"endsmiddialogue", "3\n70\n", wholerun(3, "23.333334", "66.666664", "33.333332"),
