@@ -33,8 +33,8 @@ class istream {
   // On failure the target keeps its value.
   istream& operator>>(std::int16_t& target);
   istream& operator>>(float& target) {
-    // Inline, like the quick reader, so that a mark is read where it is asked for and the
-    // tie's write is the only call on the usual path.
+    // Inline, like the short way to a plain mark, so that a mark is read where it is asked for and
+    // the tie's write is the only call on the usual path.
     if (prepare()) readreal(target);
     return *this;
   }

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         realcase{std::string("0.").append(400, '0') + "85e402", true, 85.0f, 408},
         realcase{std::string(500, '0') + "85.5", true, 85.5f, 504},
         realcase{std::string("9").append(38, '9'), true, largest, 39},
-        // twenty digits that end the text are too many for the quick reader's 64-bit sum
+        // twenty digits that end the text, more than a 64-bit integer holds
         realcase{"20000000502222222222", true, 2e19f, 20},
         realcase{"2000000050222222222.2", true, 2.0000001e18f, 21},
         realcase{"9999999999999999999", true, 1e19f, 19}));
