@@ -90,11 +90,11 @@ scanstep scan(realscan& s, const char* p, const char* last) {
         s.at = phase::exponent;
         break;
       case phase::exponent:
-        if (s.exponent == 0) p = skipzeros(p, last);  // leading zeros add nothing
+        if (s.exponent == 0 && *p == '0') p = skipzeros(p, last);  // leading zeros add nothing
         for (; p != last && isdecimaldigit(*p) && s.exponent < exponentlimit; ++p) {
           s.exponent = s.exponent * 10 + decimalvalue(*p);
         }
-        p = skipdigits(p, last);  // nor do digits past the limit
+        if (p != last && isdecimaldigit(*p)) p = skipdigits(p, last);  // nor do digits past it
         if (p == last) return {p, scanstatus::more};
         return {p, scanstatus::done};
     }
