@@ -35,6 +35,22 @@ TEST(Descriptors, ANonBlockingInputWithASlowWriterLosesNothing) {
   EXPECT_EQ(run.status, 0);
 }
 
+// A descriptor that would block is waited on, not polled in a loop: across a one-second pause of
+// the writer the program uses a small fraction of that second (bounded generously, a tenth).
+TEST(Descriptors, APauseOfANonBlockingInputCostsNoProcessorTime) {
+  pipesetup setup;
+  setup.nonblockinginput = true;
+  const programrun run = runprogram(
+      [](int fd) {
+        writeall(fd, "1\n", 2);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        writeall(fd, "5\n", 2);
+      },
+      setup);
+  EXPECT_EQ(run.output, wholerun(1, "5", "0", "0"));
+  EXPECT_LT(run.cpuseconds, 0.1) << "the program spun while it waited";
+}
+
 TEST(Descriptors, AFullNonBlockingOutputWithASlowReaderLosesNothing) {
   pipesetup setup;
   setup.nonblockingoutput = true;

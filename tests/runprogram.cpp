@@ -82,7 +82,7 @@ programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
     feed(in[1]);
     ::close(in[1]);
   });
-  programrun result{{}, -1, 0};
+  programrun result{{}, -1, 0, 0.0};
   if (setup.nonblockingoutput) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   char buffer[65536];
   for (;;) {
@@ -100,6 +100,10 @@ programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.peakresidentkib = usage.ru_maxrss;
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  result.cpuseconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return result;
 }
 

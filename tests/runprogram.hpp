@@ -8,6 +8,7 @@ struct programrun {
   std::string output;
   int status;            // the exit status, or 128 + the signal that ended it
   long peakresidentkib;  // the child's peak resident set size
+  double cpuseconds;     // the child's processor time, user and system
 };
 
 // How the pipes are handed to the program.

@@ -62,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         intcase{"32768", true, -32768, 5}, intcase{"-32768", true, -32768, 6},
         intcase{"-65535", true, 1, 6}, intcase{"99999999999999999999", true, -1, 20},
         intcase{"0xFFFFFFFF0005", true, 5, 14},
+        // the bytes next to the letters and digits end a hexadecimal number
+        intcase{"0x1F:", true, 31, 4}, intcase{"0x1@", true, 1, 3}, intcase{"0xa[", true, 10, 3},
+        intcase{"0xF`", true, 15, 3}, intcase{"0xfg", true, 15, 3}, intcase{"0x9/", true, 9, 3},
+        intcase{"0x:", false, 0, 2}, intcase{"0xG", false, 0, 2},
         // long runs of leading zeros, passed over a word at a time, then the digits after them
         intcase{std::string(1000, '0') + "17", true, 15, 1002},
         intcase{std::string(1000, '0') + "8", true, 0, 1000},

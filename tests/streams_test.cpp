@@ -221,6 +221,27 @@ TEST_F(Streams, AFullBufferIsWrittenAndNothingIsLost) {
   EXPECT_EQ(io.output, all);
 }
 
+// A text longer than the room left is split across drains of a partly filled buffer (4,096
+// bytes): each part lands after what is already there, and no byte is lost or repeated.
+template <std::size_t size>
+struct longtext {
+  char text[size + 1];
+  longtext() {
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i * 7 % 26);
+    text[size] = '\0';
+  }
+};
+
+TEST_F(Streams, ATextLongerThanTheRoomLeftArrivesWhole) {
+  const longtext<4087> justover;
+  const longtext<8191> twobuffers;
+  const longtext<12289> threebuffers;
+  out << "Average=" << justover.text << "1) Enter Mark:" << twobuffers.text << threebuffers.text;
+  out.flush();
+  EXPECT_EQ(io.output, "Average=" + std::string(justover.text) +
+                           "1) Enter Mark:" + twobuffers.text + threebuffers.text);
+}
+
 TEST_F(Streams, ASinkThatTakesAFewBytesOrNoneAtATimeGetsEveryByteOnceInOrder) {
   io.writechunk = 3;
   io.takesnonefirst = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr char clearsequence[] = "\x1b[H\x1b[2J";
+const std::string clearsequence = "\x1b[H\x1b[2J";
 constexpr char reportend[] = "% are grater than average";
 constexpr int deadlineseconds = 10;
 
@@ -329,7 +330,8 @@ class Terminal : public testing::Test {
 TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(shows(countprompt)) << screen;
-  EXPECT_EQ(screen.rfind(clearsequence, 0), 0u) << screen;
+  // The clearing sequence exactly, and nothing after it but the prompt.
+  EXPECT_EQ(screen.rfind(clearsequence + countprompt, 0), 0u) << screen;
   type("2\n");
   ASSERT_TRUE(shows("1) Enter Mark:")) << screen;
   type("70\n");
@@ -344,6 +346,24 @@ TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
   ASSERT_TRUE(endswith(0));
   EXPECT_EQ(screen.find('q', end), std::string::npos) << "the key was echoed";
   EXPECT_TRUE(modeunchanged());
+}
+
+// A terminal left non-blocking and full by an earlier program: the clearing sequence waits for
+// room like every other write, and is not dropped.
+TEST_F(Terminal, AFullNonBlockingTerminalStillGetsTheClearingSequence) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::direct, [] {
+    ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+    const std::string filler(1024, 'x');
+    while (::write(STDOUT_FILENO, filler.data(), filler.size()) > 0) {
+    }
+  }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(shows(clearsequence + countprompt)) << screen.substr(screen.rfind('x') + 1);
+  type("0\n");
+  ASSERT_TRUE(shows(reportend)) << screen.substr(screen.rfind('x') + 1);
+  ASSERT_TRUE(waitingforkey());
+  type("k");
+  ASSERT_TRUE(endswith(0));
 }
 
 TEST_F(Terminal, TheRestOfTheLastTypedLineDoesNotAnswerTheWait) {
@@ -525,11 +545,14 @@ TEST_F(Terminal, AfterSIGSTOPFgBringsTheWaitModeBack) {
   EXPECT_TRUE(modeunchanged());
 }
 
-// A terminal that goes away during the wait (its window closed) ends the program as a hang-up
-// does, also when the hang-up signal does not reach it (here its shell outlives the terminal),
-// and where hang-ups are ignored the wait ends. The shell ends with 128 plus the signal.
+// A terminal that goes away during the wait ends the program as a hang-up does, also when the
+// hang-up signal does not reach it (here its shell outlives the terminal), and where hang-ups
+// are ignored the wait ends. The terminal goes away as its window is closed (the master side:
+// the key read fails), or as a modem line drops (a hang-up: the key read finds the end). The
+// shell ends with 128 plus the signal that ended the program.
 struct hangup {
   const char* name;
+  bool modemdrop;
   void (*prepare)();
   int status;
 };
@@ -541,18 +564,29 @@ std::ostream& operator<<(std::ostream& out, const hangup& h) {
 class HangUp : public Terminal, public testing::WithParamInterface<hangup> {};
 
 TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
-  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, GetParam().prepare));
+  const hangup& h = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, h.prepare));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
-  ::close(master);
-  master = -1;
+  if (h.modemdrop) {
+    if (::ioctl(slave, TIOCVHANGUP) != 0) GTEST_SKIP() << "hanging up a terminal needs root here";
+  } else {
+    ::close(master);
+    master = -1;
+  }
   const int status = finish();
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), GetParam().status);
+  EXPECT_EQ(WEXITSTATUS(status), h.status);
+}
+
+void ignorehangups() {
+  ::signal(SIGHUP, SIG_IGN);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hangups, HangUp,
-                         testing::Values(hangup{"bysignal", nullptr, 128 + SIGHUP},
-                                         hangup{"ignored", [] { ::signal(SIGHUP, SIG_IGN); }, 0}),
+                         testing::Values(hangup{"windowclosed", false, nullptr, 128 + SIGHUP},
+                                         hangup{"windowclosedunderNohup", false, ignorehangups, 0},
+                                         hangup{"linedropped", true, nullptr, 128 + SIGHUP},
+                                         hangup{"linedroppedunderNohup", true, ignorehangups, 0}),
                          [](const testing::TestParamInfo<hangup>& row) {
                            return std::string(row.param.name);
                          });

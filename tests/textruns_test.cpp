@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,23 +24,28 @@ std::ostream& operator<<(std::ostream& out, const run& r) {
 class TextRun : public testing::TestWithParam<run> {};
 
 // Every byte value ends or continues the run at every offset of two words and more, after a
-// run built from all of the run's members.
+// run built from all of the run's members, and after a run of each member alone (a word of
+// line feeds only, say, takes another path through the word test than a mixed one).
 TEST_P(TextRun, EndsAtTheFirstByteOutsideIt) {
   const run& r = GetParam();
-  for (std::size_t length = 0; length <= 40; ++length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) text += r.members[i % r.members.size()];
-    for (int value = 0; value < 256; ++value) {
-      const char end = static_cast<char>(value);
-      const std::string whole = text + end + r.members;
-      const bool member = r.members.find(end) != std::string::npos;
-      const char* stop = r.skip(whole.data(), whole.data() + whole.size());
-      const std::size_t expected = member ? whole.size() : length;
-      ASSERT_EQ(static_cast<std::size_t>(stop - whole.data()), expected)
-          << "after " << length << " bytes, byte " << value;
+  std::vector<std::string> fillers{r.members};
+  for (char member : r.members) fillers.emplace_back(1, member);
+  for (const std::string& filler : fillers) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text += filler[i % filler.size()];
+      for (int value = 0; value < 256; ++value) {
+        const char end = static_cast<char>(value);
+        const std::string whole = text + end + filler;
+        const bool member = r.members.find(end) != std::string::npos;
+        const char* stop = r.skip(whole.data(), whole.data() + whole.size());
+        const std::size_t expected = member ? whole.size() : length;
+        ASSERT_EQ(static_cast<std::size_t>(stop - whole.data()), expected)
+            << "after " << length << " bytes of \"" << filler << "\", byte " << value;
+      }
+      // The range's end ends the run too.
+      EXPECT_EQ(r.skip(text.data(), text.data() + text.size()), text.data() + text.size());
     }
-    // The range's end ends the run too.
-    EXPECT_EQ(r.skip(text.data(), text.data() + text.size()), text.data() + text.size());
   }
 }
 
