@@ -47,9 +47,13 @@ scaled scalenarrow(std::uint32_t m, int e, int k) {
   return {t < 64 ? product >> t : 0, t <= 64 && ((product >> (t - 1)) & 1) != 0};
 }
 
-// Wide unsigned integers as 32-bit limbs, least significant first, for the extremes: at most
-// m x 5^51 < 2^(24 + 119) = 2^143.
-constexpr int limbcount = 5;
+// Wide unsigned integers as 32-bit limbs, least significant first, for the extremes. Four limbs
+// hold every value the writer forms. A product m x 5^k is largest for the widest significand at
+// the largest k its exponent brings: k = decimals - floor(top x log10 2) rises by about 0.3 as
+// the top bit drops by one while m, for subnormals, narrows by one bit, so the largest is the
+// widest subnormal, top = -127 and k = 45: (2^23 - 1) x 5^45 < 2^128 (checked below). A division
+// divides m x 2^e < 2^128 by 5^j x 2^26 with j <= 32, below 2^101.
+constexpr int limbcount = 4;
 using wide = std::array<std::uint32_t, limbcount>;
 
 constexpr wide multiplied(wide value, std::uint32_t factor) {
@@ -68,6 +72,13 @@ constexpr std::array<wide, largestfivepower + 1> fivepowers = [] {
   for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = multiplied(powers[k - 1], 5);
   return powers;
 }();
+
+constexpr bool fitsproduct(const wide& value, std::uint32_t factor) {
+  std::uint64_t carry = 0;
+  for (std::uint32_t limb : value) carry = (std::uint64_t{limb} * factor + carry) >> 32;
+  return carry == 0;
+}
+static_assert(fitsproduct(fivepowers[45], (std::uint32_t{1} << 23) - 1));
 
 std::uint32_t limbat(const wide& value, int index) {
   return index >= 0 && index < limbcount ? value[static_cast<std::size_t>(index)] : 0;
