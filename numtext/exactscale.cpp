@@ -1,12 +1,16 @@
 #include "numtext/exactscale.hpp"
 
 #include <array>
+#include <bit>
 #include <cassert>
+
+#include "numtext/formatreal.hpp"
 
 namespace numtext {
 namespace {
 
-constexpr int largestfivepower = 51;  // 10^51 scales the smallest subnormal, 1.4e-45, to 7 digits
+// 10^(decimals + 45) scales the smallest subnormal, 1.4e-45, to decimals + 1 digits.
+constexpr int largestfivepower = decimals + 45;
 
 // Most values need no more than 64 bits: m x 5^k for k up to 17, and m x 2^e for e up to 40,
 // stay below 2^64.
@@ -51,7 +55,8 @@ scaled scalenarrow(std::uint32_t m, int e, int k) {
 // hold every value the writer forms. A product m x 5^k is largest for the widest significand at
 // the largest k its exponent brings: k = decimals - floor(top x log10 2) rises by about 0.3 as
 // the top bit drops by one while m, for subnormals, narrows by one bit, so the largest is the
-// widest subnormal, top = -127 and k = 45: (2^23 - 1) x 5^45 < 2^128 (checked below). A division
+// widest subnormal, top = -127 and k = decimals + 39: (2^23 - 1) x 5^45 < 2^128 (checked below for
+// the decimals written). A division
 // divides m x 2^e < 2^128 by 5^j x 2^26 with j <= 32, below 2^101.
 constexpr int limbcount = 4;
 using wide = std::array<std::uint32_t, limbcount>;
@@ -78,7 +83,9 @@ constexpr bool fitsproduct(const wide& value, std::uint32_t factor) {
   for (std::uint32_t limb : value) carry = (std::uint64_t{limb} * factor + carry) >> 32;
   return carry == 0;
 }
-static_assert(fitsproduct(fivepowers[45], (std::uint32_t{1} << 23) - 1));
+constexpr int widestsubnormalk = decimals + 39;  // 39 = -floor(-127 x log10 2)
+static_assert(fitsproduct(fivepowers[widestsubnormalk], (std::uint32_t{1} << 23) - 1),
+              "more decimals need another limb");
 
 std::uint32_t limbat(const wide& value, int index) {
   return index >= 0 && index < limbcount ? value[static_cast<std::size_t>(index)] : 0;
@@ -133,9 +140,9 @@ wide minus(wide a, const wide& b) {
   return a;
 }
 
-// A division's whole part is below 2^27: seven digits, or eight when the writer's exponent
-// estimate is one short, are below 10^8.
-constexpr int quotientbits = 27;
+// A division's whole part has decimals + 1 digits, or one more when the writer's exponent
+// estimate is one short: it is below 10^(decimals + 2), which takes this many bits.
+constexpr int quotientbits = std::bit_width(integerpower(10, decimals + 2) - 1);
 
 scaled scalewide(std::uint32_t m, int e, int k) {
   const wide mantissa{m};

@@ -8,7 +8,7 @@
 #include "numtext/exactscale.hpp"
 
 // Written by hand rather than with std::to_chars or printf: those round an exact tie at the
-// sixth decimal to even, and these texts round it up. The value is m x 2^e exactly, and every
+// last decimal to even, and these texts round it up. The value is m x 2^e exactly, and every
 // step below is exact integer arithmetic on it: first the rounded digits and the notation, then
 // their text.
 
@@ -26,19 +26,21 @@ constexpr int signshift = 31;
 constexpr int normalexponentoffset = exponentbias + fractionbits;  // e = biased - 150
 constexpr int subnormalexponent = 1 - normalexponentoffset;        // e = -149
 
-// The text: six decimals, in fixed notation for decimal exponents from -4 (as C's general
-// notation) to 6, where the seven significant digits of the scientific form would end.
-constexpr int decimals = 6;
+// Fixed notation for decimal exponents from -4 (as C's general notation) to `decimals`, where
+// the significant digits of the scientific form would end.
 constexpr int fixedlowest = -4;
 constexpr int fixedhighest = decimals;
+// Below 4 decimals the fixed range's smallest values would have no whole units; above 9 the
+// fixed form's units, below 10^(2 x decimals + 1), would not fit 64 bits.
+static_assert(decimals + fixedlowest >= 0 && 2 * decimals + 1 <= 19,
+              "the writer supports 4 to 9 decimals");
 
 constexpr std::uint64_t decimalunit = integerpower(10, decimals);  // one, in last-decimal units
 // fixedlowest <= E <= fixedhighest exactly when the six-decimal whole part lies in
 // [10^(decimals + fixedlowest), 10^(decimals + fixedhighest + 1)).
 constexpr std::uint64_t fixedwholelowest = integerpower(10, decimals + fixedlowest);
 constexpr std::uint64_t fixedwholebeyond = integerpower(10, decimals + fixedhighest + 1);
-constexpr int integerdigits = fixedhighest + 1;  // below 10^7 in fixed notation
-static_assert(realtextcapacity == 1 + integerdigits + 1 + decimals);  // '-', digits, '.', decimals
+static_assert(fixeddigits == fixedhighest + 1);  // below 10^(fixedhighest + 1) in fixed notation
 
 // floor(x log10 2), exact for |x| up to 1650, well beyond the binary32 exponents.
 int floorlog10pow2(int x) {
@@ -46,9 +48,10 @@ int floorlog10pow2(int x) {
   return (x * 78913) >> 18;
 }
 
-// The digit stage's result: the magnitude rounded to six decimals, as a whole number of units
-// of the last decimal. In fixed notation that is the magnitude itself, below 10^13; in
-// scientific notation the mantissa, from 10^6 up to 10^7, and `exponent` its power of ten.
+// The digit stage's result: the magnitude rounded to `decimals` decimals, as a whole number of
+// units of the last decimal. In fixed notation that is the magnitude itself, below
+// 10^(2 x decimals + 1); in scientific notation the mantissa, from 10^decimals up to
+// 10^(decimals + 1), and `exponent` its power of ten.
 struct decimalform {
   std::uint64_t units;
   int exponent;
@@ -72,7 +75,8 @@ decimalform todecimal(std::uint32_t m, int e) {
     }
   }
 
-  // The mantissa a / 10^E, to six decimals: its whole part in units lies in [10^6, 10^7).
+  // The mantissa a / 10^E, to `decimals` decimals: its whole part in units lies in
+  // [10^decimals, 10^(decimals + 1)).
   int exponent = estimate;
   scaled mantissa = scale(m, e, decimals - exponent);
   if (mantissa.whole >= 10 * decimalunit) mantissa = scale(m, e, decimals - ++exponent);
@@ -89,7 +93,7 @@ char* copy(const char* text, char* out) {
   return out;
 }
 
-// A point and the six decimals of `fraction` (below 10^6), without trailing zeros; nothing
+// A point and the decimals of `fraction` (below 10^decimals), without trailing zeros; nothing
 // when all are 0.
 char* writedecimals(std::uint64_t fraction, char* out) {
   assert(fraction < decimalunit);
@@ -107,7 +111,7 @@ char* writedecimals(std::uint64_t fraction, char* out) {
 }
 
 char* print(const decimalform& form, char* out) {
-  out = std::to_chars(out, out + integerdigits, form.units / decimalunit).ptr;
+  out = std::to_chars(out, out + fixeddigits, form.units / decimalunit).ptr;
   out = writedecimals(form.units % decimalunit, out);
   if (!form.scientific) return out;
   *out++ = 'e';
@@ -115,7 +119,7 @@ char* print(const decimalform& form, char* out) {
   const int magnitude = form.exponent < 0 ? -form.exponent : form.exponent;
   assert(magnitude <= 45);  // from 1.4e-45 to 3.4e+38
   if (magnitude < 10) *out++ = '0';
-  return std::to_chars(out, out + 2, magnitude).ptr;
+  return std::to_chars(out, out + exponentdigits, magnitude).ptr;
 }
 
 }  // namespace

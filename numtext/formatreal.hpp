@@ -1,15 +1,27 @@
-// A single-precision value as text with six decimals from its exact binary value, an exact half
-// rounding up: fixed notation when its decimal exponent (taken before rounding) is from -4 to 6,
+// A single-precision value as text with `decimals` (six) decimals from its exact binary value, an
+// exact half rounding up: fixed notation when its decimal exponent (taken before rounding) is
+// from -4 to `decimals`,
 // scientific notation otherwise; trailing zeros and a bare point are dropped. Zeros of either
 // sign write 0; infinities write inf and -inf, and not-a-number nan.
 #pragma once
 
 namespace numtext {
 
-// The longest text is that of a negative value in fixed notation: '-', seven digits before the
-// point (the magnitude is below 10^7 there), the point and six decimals. Scientific texts take
-// at most 13 ("-1.234567e-45"), and the others 4 ("-inf").
-inline constexpr int realtextcapacity = 15;
+// The decimals written, the streams' default; every bound of the writer follows from it.
+inline constexpr int decimals = 6;
+// Fixed notation runs up to the decimal exponent `decimals`, so its whole part has at most
+// decimals + 1 digits.
+inline constexpr int fixeddigits = decimals + 1;
+// Binary32 decimal exponents run from -45 to 38: two digits.
+inline constexpr int exponentdigits = 2;
+
+// The longest texts of each form: '-', the whole digits, the point and the decimals; '-', one
+// digit, the point, the decimals, 'e', the exponent's sign and digits; and "-inf".
+inline constexpr int fixedtextcapacity = 1 + fixeddigits + 1 + decimals;
+inline constexpr int scientifictextcapacity = 1 + 1 + 1 + decimals + 1 + 1 + exponentdigits;
+inline constexpr int realtextcapacity =
+    fixedtextcapacity > scientifictextcapacity ? fixedtextcapacity : scientifictextcapacity;
+static_assert(realtextcapacity >= 4, "room for -inf");
 
 // Writes the text at `out`, which has room for `realtextcapacity` characters; returns its end.
 char* formatreal(float value, char* out);
