@@ -11,6 +11,8 @@ long readinput(char* buffer, std::size_t capacity);
 
 // Writes some of the `size` bytes (at least one) to standard output: returns how many, 0 when
 // none could be written yet and the call is to be made again, or -1 when output has failed.
+// Before it answers 0, it waits until standard output can take bytes (one left non-blocking
+// and full, say), so that making the call again does not spin.
 long writeoutput(const char* data, std::size_t size);
 
 // Whether standard output is an interactive terminal.
