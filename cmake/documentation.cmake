@@ -28,6 +28,5 @@ else()
     COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/markreport.1 > ${CMAKE_BINARY_DIR}/markreport.1.gz
     DEPENDS ${CMAKE_BINARY_DIR}/markreport.1 VERBATIM)
   add_custom_target(manualpage ALL DEPENDS ${CMAKE_BINARY_DIR}/markreport.1.gz)
-  include(GNUInstallDirs)
   install(FILES ${CMAKE_BINARY_DIR}/markreport.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

@@ -1,7 +1,6 @@
 # Installing, and the packages: a Debian package (cpack -G DEB) from a Linux build, a ZIP
 # (cpack -G ZIP) from the Windows build, and a source archive (cpack --config
 # CPackSourceConfig.cmake) of the project's own files.
-include(GNUInstallDirs)
 
 if(WIN32)
   # Everything at the top of the ZIP, beside the executable.

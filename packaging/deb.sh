@@ -16,8 +16,7 @@ if command -v dpkg-buildflags > /dev/null; then
   LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
   export CXXFLAGS="$CXXFLAGS $CPPFLAGS" LDFLAGS
 fi
-cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARKREPORT_STATIC=OFF \
-  -DMARKREPORT_TESTS=OFF -DMARKREPORT_BENCH=OFF > /dev/null
+(cd "$source" && cmake --preset package -B "$build" > /dev/null)
 cmake --build "$build" > /dev/null
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/package" > /dev/null
 # Packed again with every file's time set to the commit's, which dpkg-deb also gives the
