@@ -33,3 +33,11 @@ printf '%-34s %10d %s\n' "markreport" "$ours" "$(ratio "$ours" "$floor")"
 echo "markreport / stdio peer: $(ratio "$ours" "$stdio")"
 echo "markreport's own instructions per mark: $(ratio "$((ours - floor))" "$marks")"
 echo "stdio peer's own instructions per mark: $(ratio "$((stdio - floor))" "$marks")"
+if command -v callgrind_annotate > /dev/null; then
+  # Where markreport's instructions go, by function (its own instructions, not its callees'),
+  # per mark: the last profile taken is markreport's.
+  echo "markreport by function, instructions per mark:"
+  callgrind_annotate --threshold=99 "$work/out" 2> /dev/null |
+    awk -v marks="$marks" '/^ *[0-9,]+ .*:/ { n = $1; gsub(",", "", n); $1 = "";
+      sub(/^ +\([^)]*\) +/, ""); sub(/ \[[^]]*\]$/, ""); sub(/^\?\?\?:/, ""); printf "  %8.1f %s\n", n / marks, $0 }' | head -n 16
+fi

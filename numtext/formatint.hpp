@@ -21,7 +21,6 @@ inline constexpr std::array<char, 200> digitpairs = [] {
 }();
 
 // Writes the text at `out`, which has room for `inttextcapacity` characters; returns its end.
-// Inline, since a prompt writes a small number before every read.
 inline char* formatint(std::int16_t value, char* out) {
   // Lesson numbers mostly have two digits, else one: both are written without the general loop.
   if (value >= 10 && value < 100) {

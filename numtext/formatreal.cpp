@@ -88,7 +88,8 @@ decimalform todecimal(std::uint32_t m, int e) {
   return {units, exponent, true};
 }
 
-char* copy(const char* text, char* out) {
+// A text as it is, without its terminating zero.
+char* writetext(const char* text, char* out) {
   while (*text != '\0') *out++ = *text++;
   return out;
 }
@@ -129,8 +130,9 @@ char* formatreal(float value, char* out) {
   const bool negative = (bits >> signshift) != 0;
   const unsigned biased = (bits >> fractionbits) & exponentmask;
   const std::uint32_t fraction = bits & fractionmask;
-  if (biased == exponentmask) return copy(fraction != 0 ? "nan" : negative ? "-inf" : "inf", out);
-  if (biased == 0 && fraction == 0) return copy("0", out);
+  if (biased == exponentmask)
+    return writetext(fraction != 0 ? "nan" : negative ? "-inf" : "inf", out);
+  if (biased == 0 && fraction == 0) return writetext("0", out);
   if (negative) *out++ = '-';
 
   const std::uint32_t m = biased != 0 ? fraction | implicitbit : fraction;

@@ -13,7 +13,7 @@ istream& istream::operator>>(std::int16_t& target) {
 
 // Every read of a real that readreal does not settle: a longer run of white space, a sign or a
 // leading point, more than seven digits, an exponent, a number that runs to the end of the buffer.
-void istream::readrealslowly(float& target) {
+void istream::scanreal(float& target) {
   realscan state;
   if (skiptonumber() && scannumber(state)) target = realvalue(state);
 }
@@ -42,7 +42,7 @@ bool istream::scannumber(Scan& state) {
 }
 
 // White space across refills, however long: true when a number may start at `next_`.
-bool istream::findnumberstart() {
+bool istream::findnumber() {
   for (;;) {
     next_ = skipwhitespace(next_, end_);
     if (next_ != end_) return true;

@@ -33,8 +33,9 @@ class istream {
   // On failure the target keeps its value.
   istream& operator>>(std::int16_t& target);
   istream& operator>>(float& target) {
-    // Inline, like the short way to a plain mark, so that a mark is read where it is asked for and
-    // the tie's write is the only call on the usual path.
+    // Each mark costs a prompt, the tie's write and this read, so the pieces on that path are
+    // inline (this read, the short way to a plain mark, the prompt's number, the write's
+    // wrapper): the system call is then the only call on it.
     if (prepare()) readreal(target);
     return *this;
   }
@@ -54,11 +55,10 @@ class istream {
   // After `prepare`: true when a character other than white space is waiting.
   bool skiptonumber() {
     // Usually one line break or blank lies between numbers; a longer run is passed over whole.
-    // The terminator at `end_` is not white space, so no test for the end is needed here.
     const char* p = next_;
     if (iswhitespace(*p) && iswhitespace(*++p)) p = skipwhitespace(p, end_);
     next_ = p;
-    return p != end_ || findnumberstart();
+    return p != end_ || findnumber();
   }
   bool refuse();
   void readreal(float& target) {
@@ -66,8 +66,7 @@ class istream {
     // buffer: read it in one pass, and leave anything else to the scanner.
     const char* p = next_;
     if (iswhitespace(*p)) ++p;
-    // A digit is not the terminator at `end_`, and starts no sign: those, and a longer run of
-    // white space, go the long way.
+    // A sign, a point, the end of the bytes and a longer run of white space go the long way.
     if (isdecimaldigit(*p)) {
       const plainmantissa m = takeplaindigits(p);
       if (isplainmark(m) && m.stop != end_) {
@@ -76,12 +75,12 @@ class istream {
         return;
       }
     }
-    readrealslowly(target);
+    scanreal(target);
   }
-  [[gnu::noinline]] void readrealslowly(float& target);
+  [[gnu::noinline]] void scanreal(float& target);
   template <class Scan>
   bool scannumber(Scan& state);
-  bool findnumberstart();
+  bool findnumber();
   bool refill();
 
   bytesource source_;
@@ -89,7 +88,8 @@ class istream {
   iostate state_ = 0;
   const char* next_ = buffer_;
   const char* end_ = buffer_;
-  // The bytes read, then a zero byte that ends every run and number at `end_`.
+  // The bytes read, then a zero byte at `end_`: no run or number goes on through it, so the
+  // loops over what was read need no test for its end.
   static constexpr std::size_t capacity = 1 << 16;
   char buffer_[capacity + 1];
 };

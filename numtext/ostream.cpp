@@ -8,7 +8,7 @@ ostream& ostream::operator<<(float value) {
   return putnumber<realtextcapacity>(formatreal, value);
 }
 
-void ostream::drainrest(long put) {
+void ostream::writeremaining(long put) {
   const char* data = buffer_;
   std::size_t size = used_;
   used_ = 0;
@@ -24,7 +24,7 @@ void ostream::drainrest(long put) {
   }
 }
 
-void ostream::putlong(const char* data, std::size_t size) {
+void ostream::putinparts(const char* data, std::size_t size) {
   while (size > 0) {
     if (used_ == sizeof buffer_) drain();
     const std::size_t room = sizeof buffer_ - used_;

@@ -48,10 +48,10 @@ class ostream {
       std::memcpy(buffer_ + used_, data, size);
       used_ += size;
     } else {
-      putlong(data, size);
+      putinparts(data, size);
     }
   }
-  void putlong(const char* data, std::size_t size);
+  void putinparts(const char* data, std::size_t size);
   // A number's text, straight into the buffer when it has room for the longest.
   template <std::size_t capacity, class Value>
   ostream& putnumber(char* (*format)(Value, char*), Value value) {
@@ -72,12 +72,12 @@ class ostream {
   void drain() {
     if (!bad_) {
       const long put = sink_.write(sink_.context, buffer_, used_);
-      if (static_cast<std::size_t>(put) != used_) return drainrest(put);
+      if (static_cast<std::size_t>(put) != used_) return writeremaining(put);
     }
     used_ = 0;
   }
   // Goes on from a write that took `put` of the bytes in the buffer.
-  [[gnu::noinline]] void drainrest(long put);
+  [[gnu::noinline]] void writeremaining(long put);
 
   bytesink sink_;
   bool unitbuffered_;

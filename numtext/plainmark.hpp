@@ -1,6 +1,5 @@
 // The short way to the value of a plain mark: a digit first, then digits with at most one point,
-// seven digits at most in all, whose value is its digits over a power of ten. It is inline so
-// that a stream's read of a mark compiles into one short run of code, with no call.
+// seven digits at most in all, whose value is its digits over a power of ten.
 #pragma once
 
 #include <cstddef>

@@ -25,7 +25,7 @@ constexpr int restofkeymilliseconds = 100;
 // SIGKILL and SIGSTOP cannot be caught; the stops are handled on their own; SIGCONT brings the
 // wait mode back; and those ignored by default end nothing (on the systems with SIGINFO, the
 // BSDs and macOS, SIGIO is ignored by default too).
-bool restoresthenends(int signo) {
+bool isending(int signo) {
   switch (signo) {
     case SIGKILL:
     case SIGSTOP:
@@ -89,7 +89,7 @@ void setmode(const struct termios& mode, int when) {
   }
 }
 
-void onendingsignal(int signo) {
+void onending(int signo) {
   if (inforeground(STDIN_FILENO)) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
   ::signal(signo, SIG_DFL);
   ::raise(signo);  // delivered on return from the handler, ending the process as usual
@@ -121,33 +121,33 @@ void oncontinue(int /*signo*/) {
 }
 
 // Installs a handler for `signo` unless the caller chose to ignore it, which stays so.
-void catchsignal(int signo, const struct sigaction& action) {
+void catchone(int signo, const struct sigaction& action) {
   if (::sigaction(signo, nullptr, &previous[signo]) != 0) return;  // not a signal here
   if (previous[signo].sa_handler == SIG_IGN) return;
   if (::sigaction(signo, &action, nullptr) == 0) sigaddset(&guarded, signo);
 }
 
-void catchwaitsignals() {
+void catchsignals() {
   // No handler interrupts another, but for the stops that a tcsetattr from the background
   // raises: blocked, they would let it through.
   struct sigaction action {};
   sigfillset(&action.sa_mask);
   sigdelset(&action.sa_mask, SIGTTOU);
   sigdelset(&action.sa_mask, SIGTTIN);
-  action.sa_handler = onendingsignal;
+  action.sa_handler = onending;
   sigemptyset(&guarded);
   for (int signo = 1; signo <= lastsignal(); ++signo) {
-    if (restoresthenends(signo)) catchsignal(signo, action);
+    if (isending(signo)) catchone(signo, action);
   }
   stopaction = action;
   stopaction.sa_handler = onstop;
-  for (int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) catchsignal(signo, stopaction);
+  for (int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) catchone(signo, stopaction);
   struct sigaction continueaction = action;
   continueaction.sa_handler = oncontinue;
-  catchsignal(SIGCONT, continueaction);
+  catchone(SIGCONT, continueaction);
 }
 
-void releasewaitsignals() {
+void releasesignals() {
   for (int signo = 1; signo <= lastsignal(); ++signo) {
     if (sigismember(&guarded, signo) == 1) ::sigaction(signo, &previous[signo], nullptr);
   }
@@ -168,7 +168,7 @@ void readkey() {
         readdescriptor(STDIN_FILENO, reinterpret_cast<char*>(key) + size, sizeof key - size);
     if (got <= 0) return hungup();  // no key can come any more
     size += static_cast<std::size_t>(got);
-  } while (size < sizeof key && !holdswholekey(key, size) &&
+  } while (size < sizeof key && !iswholekey(key, size) &&
            inputwithin(STDIN_FILENO, restofkeymilliseconds));
 }
 
@@ -196,7 +196,7 @@ void waitkey() {
   waitmode.c_cc[VTIME] = 0;
 
   // Handlers go in before the mode changes, so no signal can find the wait mode unguarded.
-  catchwaitsignals();
+  catchsignals();
   waiting = 1;
   setmode(waitmode, TCSANOW);
   readkey();
@@ -205,7 +205,7 @@ void waitkey() {
   // of a pasted burst among it, so that nothing of the key reaches the next program.
   waiting = 0;
   setmode(savedmode, TCSAFLUSH);
-  releasewaitsignals();
+  releasesignals();
 }
 
 }  // namespace platform

@@ -50,8 +50,8 @@ long readdescriptor(int fd, char* buffer, std::size_t capacity) {
   }
 }
 
-long afterwritefailed(int fd) {
-  return retryafterfailure(fd, direction::output) ? 0 : -1;
+bool retrywrite(int fd) {
+  return retryafterfailure(fd, direction::output);
 }
 
 bool writedescriptor(int fd, const char* data, std::size_t size) {

@@ -13,16 +13,17 @@ namespace platform {
 // read, 0 at the end of input, or -1 on an error.
 long readdescriptor(int fd, char* buffer, std::size_t capacity);
 
-// After a write to `fd` failed: 0 when it was interrupted, or the descriptor is non-blocking
-// and is now ready again, so that the write is to be made again; -1 on a real error.
-long afterwritefailed(int fd);
+// After a write to `fd` failed: whether to make it again, because it was interrupted, or because
+// the descriptor is non-blocking and, waited on, has room again; false on a real error.
+bool retrywrite(int fd);
 
 // Writes some of the `size` bytes to `fd`: returns how many, 0 when none could be written yet
-// and the call is to be made again, or -1 on an error. Inline, and with nothing to keep across
-// the system call, since a prompt costs one such call.
+// and the call is to be made again, or -1 on an error. It keeps nothing across the system call,
+// so that the caller saves nothing around it.
 inline long writesome(int fd, const char* data, std::size_t size) {
   const ssize_t put = ::write(fd, data, size);
-  return put >= 0 ? static_cast<long>(put) : afterwritefailed(fd);
+  if (put >= 0) return static_cast<long>(put);
+  return retrywrite(fd) ? 0 : -1;
 }
 
 // Writes all `size` bytes to `fd`; false when that failed.

@@ -19,7 +19,7 @@ std::size_t characterlength(unsigned char lead) {
 
 // A control sequence after "ESC [": parameter and intermediate bytes, then one final byte. The
 // Linux console writes F1 to F5 as "ESC [ [" and one letter.
-bool holdscontrolsequence(const unsigned char* bytes, std::size_t size) {
+bool iscontrolsequence(const unsigned char* bytes, std::size_t size) {
   if (size > 0 && bytes[0] == '[') return size >= 2;
   for (std::size_t i = 0; i < size; ++i) {
     if (bytes[i] < 0x20 || bytes[i] > 0x3f) return true;  // the final byte, or a broken sequence
@@ -29,13 +29,13 @@ bool holdscontrolsequence(const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
-bool holdswholekey(const unsigned char* bytes, std::size_t size) {
+bool iswholekey(const unsigned char* bytes, std::size_t size) {
   if (size == 0) return false;
   if (bytes[0] == escape) {
     if (size == 1) return false;
-    if (bytes[1] == '[') return holdscontrolsequence(bytes + 2, size - 2);
-    if (bytes[1] == 'O') return size >= 3;      // "ESC O" and one byte: F1 to F4, keypad keys
-    return holdswholekey(bytes + 1, size - 1);  // Alt with a key
+    if (bytes[1] == '[') return iscontrolsequence(bytes + 2, size - 2);
+    if (bytes[1] == 'O') return size >= 3;   // "ESC O" and one byte: F1 to F4, keypad keys
+    return iswholekey(bytes + 1, size - 1);  // Alt with a key
   }
   const std::size_t length = characterlength(bytes[0]);
   for (std::size_t i = 1; i < length; ++i) {

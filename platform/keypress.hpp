@@ -8,6 +8,6 @@ namespace platform {
 
 // Whether `bytes` begin with at least one whole key press. A lone Escape is not yet whole: it
 // may be the start of a sequence whose rest is still on its way.
-bool holdswholekey(const unsigned char* bytes, std::size_t size);
+bool iswholekey(const unsigned char* bytes, std::size_t size);
 
 }  // namespace platform

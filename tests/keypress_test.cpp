@@ -8,8 +8,7 @@
 namespace {
 
 bool whole(const std::string& bytes) {
-  return platform::holdswholekey(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 bytes.size());
+  return platform::iswholekey(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 TEST(KeyPress, TellsAWholeKeyFromTheStartOfOne) {
