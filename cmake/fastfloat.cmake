@@ -18,8 +18,8 @@ if(NOT FastFloat_FOUND AND NOT CMAKE_CROSSCOMPILING AND EXISTS /usr/bin/apt-get)
   endif()
 endif()
 if(NOT FastFloat_FOUND)
-  message(FATAL_ERROR "fast_float is missing: install libfast-float-dev (Debian), fast_float "
-    "(Homebrew) or fast-float (vcpkg), or set FastFloat_DIR")
+  # One line, short enough that CMake does not fold it; the README names the other packages.
+  message(FATAL_ERROR "fast_float is missing: install libfast-float-dev, or see the README")
 endif()
 
 if(CMAKE_CROSSCOMPILING)
