@@ -132,15 +132,19 @@ float realvalue(const realscan& s) {
 }
 
 realparse parsereal(const char* first, const char* last) {
-  // The short way needs a character after the number that cannot continue it: it reads a copy
-  // of the text's start, one character longer than a plain mark, ended by a zero byte.
-  char head[plainlength + 2];
-  const std::size_t copied = std::min(static_cast<std::size_t>(last - first), sizeof head - 1);
-  std::memcpy(head, first, copied);
-  head[copied] = '\0';
-  if (isdecimaldigit(head[0])) {
-    const plainmantissa m = takeplaindigits(head);
-    if (isplainmark(m)) return {plainvalue(m), first + (m.stop - head), true};
+  // The short way reads up to the character after a plain mark's longest text. A shorter text
+  // is read from a copy that a zero byte ends.
+  char head[plainlength + 1];
+  const char* text = first;
+  if (last - first <= plainlength) {
+    const auto size = static_cast<std::size_t>(last - first);
+    std::memcpy(head, first, size);
+    head[size] = '\0';
+    text = head;
+  }
+  if (isdecimaldigit(*text)) {
+    const plainmantissa m = takeplaindigits(text);
+    if (isplainmark(m)) return {plainvalue(m), first + (m.stop - text), true};
   }
   realscan state;
   scanstep step = scan(state, first, last);
