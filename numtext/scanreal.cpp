@@ -114,8 +114,8 @@ scanstatus finish(const realscan& s) {
 // rejects subnormal results, libc++ has none for floats).
 float realvalue(const realscan& s) {
   if (s.ndigits == 0) return withsign(s, 0.0f);
-  // The digits, the stand-in digit, 'e' and the exponent, with its sign.
-  char text[keptdigits + 2 + std::numeric_limits<std::int64_t>::digits10 + 2];
+  // The digits, the stand-in digit, 'e', and the exponent: a sign and up to digits10 + 1 digits.
+  char text[keptdigits + 2 + 1 + std::numeric_limits<std::int64_t>::digits10 + 1];
   char* end = std::copy(s.digits, s.digits + s.ndigits, text);
   std::int64_t exponent = s.scale + (s.exponentnegative ? -s.exponent : s.exponent);
   if (s.nonzeroafterkept) {
