@@ -114,14 +114,17 @@ scanstatus finish(const realscan& s) {
 // rejects subnormal results, libc++ has none for floats).
 float realvalue(const realscan& s) {
   if (s.ndigits == 0) return withsign(s, 0.0f);
-  // The digits, the stand-in digit, 'e', and the exponent: a sign and up to digits10 + 1 digits.
-  char text[keptdigits + 2 + 1 + std::numeric_limits<std::int64_t>::digits10 + 1];
-  char* end = std::copy(s.digits, s.digits + s.ndigits, text);
-  std::int64_t exponent = s.scale + (s.exponentnegative ? -s.exponent : s.exponent);
-  if (s.nonzeroafterkept) {
-    *end++ = '1';
-    --exponent;
-  }
+  // "0.", the digits, the stand-in digit, 'e', and the exponent: a sign and up to digits10 + 1
+  // digits. The digits follow a point because fast_float reads a fraction eight digits at a
+  // time, and an integer part one by one.
+  char text[2 + keptdigits + 2 + 1 + std::numeric_limits<std::int64_t>::digits10 + 1];
+  text[0] = '0';
+  text[1] = '.';
+  char* end = std::copy(s.digits, s.digits + s.ndigits, text + 2);
+  if (s.nonzeroafterkept) *end++ = '1';
+  // The value is 0.digits x 10^(the digits' count + the power of the last kept digit).
+  const std::int64_t exponent =
+      s.ndigits + s.scale + (s.exponentnegative ? -s.exponent : s.exponent);
   *end++ = 'e';
   end = std::to_chars(end, text + sizeof text, exponent).ptr;
   // Nearer to zero than to the smallest subnormal gives 0; beyond the largest finite value,
