@@ -55,9 +55,9 @@ scaled scalenarrow(std::uint32_t m, int e, int k) {
 // hold every value the writer forms. A product m x 5^k is largest for the widest significand at
 // the largest k its exponent brings: k = decimals - floor(top x log10 2) rises by about 0.3 as
 // the top bit drops by one while m, for subnormals, narrows by one bit, so the largest is the
-// widest subnormal, top = -127 and k = decimals + 39: (2^23 - 1) x 5^45 < 2^128 (checked below for
-// the decimals written). A division
-// divides m x 2^e < 2^128 by 5^j x 2^26 with j <= 32, below 2^101.
+// widest subnormal, top = -127 and k = decimals + 39: (2^23 - 1) x 5^45 < 2^128 (checked below
+// for the decimals written). A division divides m x 2^e < 2^128 by 5^j x 2^26 with j <= 32,
+// below 2^101.
 constexpr int limbcount = 4;
 using wide = std::array<std::uint32_t, limbcount>;
 

@@ -1,8 +1,7 @@
 // A single-precision value as text with `decimals` (six) decimals from its exact binary value, an
 // exact half rounding up: fixed notation when its decimal exponent (taken before rounding) is
-// from -4 to `decimals`,
-// scientific notation otherwise; trailing zeros and a bare point are dropped. Zeros of either
-// sign write 0; infinities write inf and -inf, and not-a-number nan.
+// from -4 to `decimals`, scientific notation otherwise; trailing zeros and a bare point are
+// dropped. Zeros of either sign write 0; infinities write inf and -inf, and not-a-number nan.
 #pragma once
 
 namespace numtext {

@@ -90,7 +90,7 @@ void setmode(const struct termios& mode, int when) {
 }
 
 void onending(int signo) {
-  if (inforeground(STDIN_FILENO)) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
+  setmode(savedmode, TCSANOW);
   ::signal(signo, SIG_DFL);
   ::raise(signo);  // delivered on return from the handler, ending the process as usual
 }
@@ -99,7 +99,7 @@ void onending(int signo) {
 // have. SIGCONT, delivered once this returns, sets the wait mode again.
 void onstop(int signo) {
   const int saved = errno;
-  if (inforeground(STDIN_FILENO)) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedmode);
+  setmode(savedmode, TCSANOW);
   ::signal(signo, SIG_DFL);
   ::raise(signo);
   sigset_t stop;

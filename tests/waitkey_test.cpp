@@ -66,7 +66,11 @@ TEST(KeyWait, LeavesEverySignalsActionAsTheCallerSetIt) {
   if (pid < 0) GTEST_SKIP() << "no pseudo-terminal can be opened here";
   if (pid == 0) waitwithactions();
   const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  if (slave < 0) {
+    ::kill(pid, SIGKILL);  // the child this test started: it would wait for a key for ever
+    ::waitpid(pid, nullptr, 0);
+    FAIL() << "the terminal's other side cannot be opened";
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool waiting = false;
   while (!waiting && std::chrono::steady_clock::now() < deadline) {
