@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <initializer_list>
 
 #include "platform/console.hpp"
@@ -74,10 +75,15 @@ sigset_t guarded;  // every signal whose handler the wait installed
 // Whether the wait mode belongs on the terminal: from before the mode is set until the wait ends.
 volatile sig_atomic_t waiting = 0;
 
-// Whether the terminal on `fd` is this process's, and the process runs in its foreground: a
-// background job leaves the terminal alone, and is not stopped for touching it.
+// Whether the terminal on `fd` may be changed now without job control stepping in: the process
+// runs in its foreground, or it is not the process's controlling terminal (`setsid -w`), which no
+// job control reaches. A background job leaves the terminal alone, and is not stopped for it.
 bool inforeground(int fd) {
-  return ::tcgetpgrp(fd) == ::getpgrp();
+  const int saved = errno;
+  const pid_t owner = ::tcgetpgrp(fd);
+  const bool controlling = owner != -1 || errno != ENOTTY;
+  errno = saved;
+  return !controlling || owner == ::getpgrp();
 }
 
 // Sets `mode` on the terminal, only from the foreground. The stops are not blocked meanwhile,
@@ -89,6 +95,41 @@ void setmode(const struct termios& mode, int when) {
   }
 }
 
+bool samemode(const struct termios& a, const struct termios& b) {
+  if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag ||
+      a.c_lflag != b.c_lflag) {
+    return false;
+  }
+  for (std::size_t i = 0; i < NCCS; ++i) {
+    if (a.c_cc[i] != b.c_cc[i]) return false;
+  }
+  return true;
+}
+
+// The user's mode as the wait needs it: no line editing and no echo, so that one key, unseen,
+// ends the wait; a read waits for one byte however the user set VMIN and VTIME. ISIG stays, so
+// that Ctrl-C and Ctrl-Z still signal.
+struct termios waitmodefor(const struct termios& user) {
+  struct termios mode = user;
+  mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+// The wait takes the terminal, from the foreground only: at its start and after every continue.
+// The mode to put back is the user's as it stands then, changed while the program was stopped,
+// say; a mode that is the wait's own is what a stop the program could not catch (SIGSTOP) left.
+void taketerminal() {
+  if (waiting == 0 || !inforeground(STDIN_FILENO)) return;
+  struct termios now {};
+  if (::tcgetattr(STDIN_FILENO, &now) == 0 && !samemode(now, waitmode)) {
+    savedmode = now;
+    waitmode = waitmodefor(now);
+  }
+  setmode(waitmode, TCSANOW);
+}
+
 void onending(int signo) {
   setmode(savedmode, TCSANOW);
   ::signal(signo, SIG_DFL);
@@ -96,7 +137,9 @@ void onending(int signo) {
 }
 
 // A stop, typed or sent: the user's mode goes back first, then the process stops as it would
-// have. SIGCONT, delivered once this returns, sets the wait mode again.
+// have. Where the kernel drops the stop (an orphaned process group: a terminal window's first
+// program, or one under `script` or `screen`), the process goes on at once and the wait takes
+// the terminal back, as it does after a continue.
 void onstop(int signo) {
   const int saved = errno;
   setmode(savedmode, TCSANOW);
@@ -108,15 +151,16 @@ void onstop(int signo) {
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until continued
   ::sigprocmask(SIG_BLOCK, &stop, nullptr);
   ::sigaction(signo, &stopaction, nullptr);
+  taketerminal();
   errno = saved;
 }
 
-// Every continue, after any stop (SIGSTOP among them, which cannot be caught): the wait mode
-// comes back in the foreground; in the background the terminal is left alone until the job is
-// brought back, which continues it again.
+// Every continue, after any stop (SIGSTOP among them, which cannot be caught): the wait takes
+// the terminal back in the foreground; in the background the terminal is left alone until the
+// job is brought back, which continues it again.
 void oncontinue(int /*signo*/) {
   const int saved = errno;
-  if (waiting != 0) setmode(waitmode, TCSANOW);
+  taketerminal();
   errno = saved;
 }
 
@@ -190,17 +234,14 @@ void clearscreen() {
 
 void waitkey() {
   if (::tcgetattr(STDIN_FILENO, &savedmode) != 0) return;  // not a terminal: nothing to wait on
-  waitmode = savedmode;
-  waitmode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  waitmode.c_cc[VMIN] = 1;
-  waitmode.c_cc[VTIME] = 0;
+  waitmode = waitmodefor(savedmode);
 
   // Handlers go in before the mode changes, so no signal can find the wait mode unguarded.
   catchsignals();
   waiting = 1;
   setmode(waitmode, TCSANOW);
   readkey();
-  // From here no handler sets the wait mode again, and a stop before the restore leaves the
+  // From here no handler takes the terminal again, and a stop before the restore leaves the
   // user's mode as every stop does. The restore also drops whatever is still pending, the rest
   // of a pasted burst among it, so that nothing of the key reaches the next program.
   waiting = 0;

@@ -2,7 +2,6 @@
 // deadline, and a failure shows what the screen showed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -12,11 +11,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dialoguetext.hpp"
+#include "processstate.hpp"
 #include "ptyio.hpp"
 #include "runprogram.hpp"
 
@@ -109,23 +109,34 @@ void continueinforeground(int /*signo*/) {
 // Whether a pseudo-terminal can be had here: not, for one, in a chroot without /dev/pts.
 bool pseudoterminals() {
   int master = -1, slave = -1;
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+  if (!openterminal(master, slave)) return false;
   ::close(master);
   ::close(slave);
   return true;
 }
 
-char processstate(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t name = line.rfind(')');
-  return name == std::string::npos || name + 2 >= line.size() ? '?' : line[name + 2];
+// Runs the program in a new session that has no controlling terminal, its standard streams
+// still on the terminal, as `setsid -w` does: no job control reaches it. The parent ends with
+// the program's status, or 128 plus the signal that ended it.
+[[noreturn]] void runwithoutcontrollingterminal() {
+  const pid_t program = ::fork();
+  if (program < 0) ::_exit(126);
+  if (program == 0) {
+    if (::setsid() < 0) ::_exit(126);
+    runprogramhere();
+  }
+  int status = 0;
+  while (::waitpid(program, &status, 0) < 0) {
+    if (errno != EINTR) ::_exit(126);
+  }
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 class Terminal : public testing::Test {
  protected:
-  enum class launch { direct, outputpipe, foregroundjob, backgroundjob };
+  // `direct` runs the program as a terminal window's first program: it leads the terminal's
+  // session, so its process group is orphaned and the kernel drops the stops sent to it.
+  enum class launch { direct, outputpipe, foregroundjob, backgroundjob, nocontrollingterminal };
 
   void SetUp() override {
     if (!pseudoterminals()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
@@ -145,7 +156,7 @@ class Terminal : public testing::Test {
       ASSERT_TRUE(writeall(inputfds[1], backgroundinput.data(), backgroundinput.size()));
       ::close(inputfds[1]);
     }
-    pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    pid = forkonterminal(master);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       asfromashell();
@@ -161,6 +172,7 @@ class Terminal : public testing::Test {
         runasjob(false);
       }
       if (how == launch::foregroundjob) runasjob(true);
+      if (how == launch::nocontrollingterminal) runwithoutcontrollingterminal();
       runprogramhere();
     }
     if (pipefds[1] >= 0) {
@@ -442,12 +454,27 @@ TEST_P(EndingSignal, DuringTheWaitRestoresTheModeAndEndsByThatSignal) {
   EXPECT_TRUE(modeunchanged());
 }
 
-// Every catchable signal whose default action ends the process.
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS,
-                                         SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,
-                                         SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
-                                         SIGIO, SIGPWR, SIGSYS, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX),
+// Every catchable signal whose default action ends the process, of those this system has.
+std::vector<int> endingsignals() {
+  std::vector<int> signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                           SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                           SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+#if !defined(SIGINFO)
+  signals.push_back(SIGIO);  // ignored by default where SIGINFO exists
+#endif
+#if defined(SIGSTKFLT)
+  signals.push_back(SIGSTKFLT);
+#endif
+#if defined(SIGPWR)
+  signals.push_back(SIGPWR);
+#endif
+#if defined(SIGRTMIN)
+  signals.insert(signals.end(), {SIGRTMIN, SIGRTMIN + 5, SIGRTMAX});
+#endif
+  return signals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::ValuesIn(endingsignals()),
                          [](const testing::TestParamInfo<int>& row) {
                            return "signal" + std::to_string(row.param);
                          });
@@ -545,6 +572,81 @@ TEST_F(Terminal, AfterSIGSTOPFgBringsTheWaitModeBack) {
   EXPECT_TRUE(modeunchanged());
 }
 
+// Where no job-control shell stands between the terminal and the program (a terminal window's
+// first program, `script`, `screen`, `ssh -t`), its process group is orphaned and the kernel
+// drops every stop but SIGSTOP: the wait goes on in its own mode, and one key ends it.
+struct droppedstop {
+  const char* name;
+  int signo;  // sent with kill; 0 for Ctrl-Z typed at the terminal
+};
+
+std::ostream& operator<<(std::ostream& out, const droppedstop& d) {
+  return out << d.name;
+}
+
+class DroppedStop : public Terminal, public testing::WithParamInterface<droppedstop> {};
+
+TEST_P(DroppedStop, LeavesTheWaitInItsModeAndOneKeyEndsIt) {
+  const droppedstop& stop = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(launch::direct));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  if (stop.signo == 0) {
+    type("\x1a");
+  } else {
+    ASSERT_TRUE(sendsignal(pid, stop.signo));
+  }
+  ASSERT_TRUE(stillrunning(300)) << screen;
+  EXPECT_NE(processstate(program), 'T') << "an orphaned process group stopped";
+  EXPECT_TRUE(waitingforkey()) << "the wait went on with echo and line mode on";
+  const std::size_t end = screen.size();
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(screen.substr(end), "") << "the key was echoed";
+  EXPECT_TRUE(modeunchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orphaned, DroppedStop,
+                         testing::Values(droppedstop{"ctrlz", 0}, droppedstop{"sigtstp", SIGTSTP},
+                                         droppedstop{"sigttin", SIGTTIN},
+                                         droppedstop{"sigttou", SIGTTOU}),
+                         [](const testing::TestParamInfo<droppedstop>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// Standard input a terminal that is not the session's controlling terminal (`setsid -w`): no
+// job control can stop the program, so it clears the screen and the wait sets its mode.
+TEST_F(Terminal, WithoutAControllingTerminalClearsAndWaitsForOneKey) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::nocontrollingterminal));
+  ASSERT_TRUE(shows(countprompt)) << screen;
+  EXPECT_EQ(screen.rfind(clearsequence + countprompt, 0), 0u) << screen;
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  const std::size_t end = screen.size();
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(screen.substr(end), "") << "the key was echoed";
+  EXPECT_TRUE(modeunchanged());
+}
+
+// A mode the user sets while the program is stopped is the user's from then on: the end of the
+// wait puts it back, not the mode from before the stop.
+TEST_F(Terminal, AModeSetWhileStoppedIsTheOneTheWaitPutsBack) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  type("\x1a");
+  ASSERT_TRUE(stopped()) << screen;
+  ASSERT_TRUE(modeunchanged());
+  termios changed = before;  // stty -ixon intr ^K
+  changed.c_iflag &= static_cast<tcflag_t>(~IXON);
+  changed.c_cc[VINTR] = 0x0b;
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &changed), 0);
+  ASSERT_TRUE(fg());
+  EXPECT_TRUE(waitingforkey()) << screen;
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modebecomes([&](const termios& now) { return samemode(now, changed); }))
+      << "the mode from before the stop came back";
+}
+
 // A terminal that goes away during the wait ends the program as a hang-up does, also when the
 // hang-up signal does not reach it (here its shell outlives the terminal), and where hang-ups
 // are ignored the wait ends. The terminal goes away as its window is closed (the master side:
@@ -568,7 +670,11 @@ TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, h.prepare));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   if (h.modemdrop) {
+#if defined(TIOCVHANGUP)
     if (::ioctl(slave, TIOCVHANGUP) != 0) GTEST_SKIP() << "hanging up a terminal needs root here";
+#else
+    GTEST_SKIP() << "this system has no call that hangs up a terminal line";
+#endif
   } else {
     ::close(master);
     master = -1;

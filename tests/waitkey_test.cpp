@@ -2,7 +2,6 @@
 // found it, whatever the caller had set.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "platform/console.hpp"
+#include "ptyio.hpp"
 
 namespace {
 
@@ -31,6 +31,13 @@ struct sigaction actionfor(int signo) {
   return action;
 }
 
+// The highest signal number: the real-time signals run up to SIGRTMAX where there are any.
+#if defined(SIGRTMAX)
+const int lastsignal = SIGRTMAX;
+#else
+constexpr int lastsignal = NSIG - 1;
+#endif
+
 bool catchable(int signo) {
   return signo != SIGKILL && signo != SIGSTOP;
 }
@@ -40,13 +47,13 @@ bool catchable(int signo) {
 [[noreturn]] void waitwithactions() {
   sigset_t set;  // the signals whose action could be set (the C library keeps a few for itself)
   sigemptyset(&set);
-  for (int signo = 1; signo <= SIGRTMAX; ++signo) {
+  for (int signo = 1; signo <= lastsignal; ++signo) {
     if (!catchable(signo)) continue;
     const struct sigaction action = actionfor(signo);
     if (::sigaction(signo, &action, nullptr) == 0) sigaddset(&set, signo);
   }
   platform::waitkey();
-  for (int signo = 1; signo <= SIGRTMAX; ++signo) {
+  for (int signo = 1; signo <= lastsignal; ++signo) {
     if (sigismember(&set, signo) != 1) continue;
     struct sigaction now {};
     ::sigaction(signo, nullptr, &now);
@@ -62,7 +69,7 @@ bool catchable(int signo) {
 
 TEST(KeyWait, LeavesEverySignalsActionAsTheCallerSetIt) {
   int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  const pid_t pid = forkonterminal(master);
   if (pid < 0) GTEST_SKIP() << "no pseudo-terminal can be opened here";
   if (pid == 0) waitwithactions();
   const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);

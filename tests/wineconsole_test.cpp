@@ -2,7 +2,6 @@
 // final wait reads one key from the console, without echo, and not from what the stream still
 // holds of the last typed line, and how Ctrl-C ends the wait.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,7 +54,7 @@ class WineConsole : public testing::TestWithParam<finalkey> {};
 TEST_P(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
   const finalkey& key = GetParam();
   int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  const pid_t pid = forkonterminal(master);
   if (pid < 0) GTEST_SKIP() << "no pseudo-terminal can be opened here";
   if (pid == 0) {
     ::execl(MARKREPORT_RUNNER, MARKREPORT_RUNNER, MARKREPORT_PATH, static_cast<char*>(nullptr));
