@@ -19,7 +19,8 @@ bool outputisterminal() {
 }
 
 void giveback(std::size_t count) {
-  // Fails harmlessly on pipes and terminals, which cannot be moved back.
+  // Fails harmlessly on pipes and on Linux terminals, which cannot be moved back; on FreeBSD and
+  // macOS it succeeds on a terminal, where the offset means nothing to any reader.
   if (count > 0) ::lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR);
 }
 

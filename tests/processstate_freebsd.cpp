@@ -2,6 +2,8 @@
 #include <sys/types.h>
 #include <sys/user.h>
 
+#include <cstddef>
+
 #include "processstate.hpp"
 
 char processstate(pid_t pid) {

@@ -1,6 +1,8 @@
 #include <sys/sysctl.h>
 #include <sys/types.h>
 
+#include <cstddef>
+
 #include "processstate.hpp"
 
 char processstate(pid_t pid) {

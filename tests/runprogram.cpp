@@ -61,10 +61,17 @@ programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-  // A new session: the program has no controlling terminal, as in a scripted run.
+  // A new session: the program has no controlling terminal, as in a scripted run. Where spawning
+  // cannot start one (FreeBSD), a process group of its own keeps the program in the background
+  // of any terminal the tests run on, which it then leaves alone.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
+#if defined(POSIX_SPAWN_SETSID)
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+#else
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+#endif
   // The program itself, or a runner that starts it (such as Wine for the Windows build).
   char runner[] = MARKREPORT_RUNNER;
   char path[] = MARKREPORT_PATH;
@@ -99,7 +106,11 @@ programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+#if defined(__APPLE__)
+  result.peakresidentkib = usage.ru_maxrss / 1024;  // macOS counts it in bytes
+#else
   result.peakresidentkib = usage.ru_maxrss;
+#endif
   const auto seconds = [](const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
   };
