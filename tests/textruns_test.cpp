@@ -23,25 +23,38 @@ std::ostream& operator<<(std::ostream& out, const run& r) {
 
 class TextRun : public testing::TestWithParam<run> {};
 
-// Every byte value ends or continues the run at every offset of two words and more, after a
-// run built from all of the run's members, and after a run of each member alone (a word of
-// line feeds only, say, takes another path through the word test than a mixed one).
+std::string repeat(const std::string& filler, std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += filler[i % filler.size()];
+  return text;
+}
+
+// Every byte value ends or continues the run at every offset of two words and more. The run is
+// built from all of the run's members and from each member alone (a word of line feeds only,
+// say, takes another path through the word test than a mixed one). What follows the first byte
+// outside it matters as much: more members, of each kind, so that the byte is the only one of
+// its word outside the run; or that byte again, so that a whole word lies outside the run.
 TEST_P(TextRun, EndsAtTheFirstByteOutsideIt) {
   const run& r = GetParam();
   std::vector<std::string> fillers{r.members};
   for (char member : r.members) fillers.emplace_back(1, member);
+  constexpr std::size_t taillength = 3 * 8;  // reaches into every word a two-word step loads
   for (const std::string& filler : fillers) {
     for (std::size_t length = 0; length <= 40; ++length) {
-      std::string text;
-      for (std::size_t i = 0; i < length; ++i) text += filler[i % filler.size()];
+      const std::string text = repeat(filler, length);
       for (int value = 0; value < 256; ++value) {
         const char end = static_cast<char>(value);
-        const std::string whole = text + end + filler;
         const bool member = r.members.find(end) != std::string::npos;
-        const char* stop = r.skip(whole.data(), whole.data() + whole.size());
-        const std::size_t expected = member ? whole.size() : length;
-        ASSERT_EQ(static_cast<std::size_t>(stop - whole.data()), expected)
-            << "after " << length << " bytes of \"" << filler << "\", byte " << value;
+        std::vector<std::string> tails{std::string(taillength, end)};
+        for (const std::string& tail : fillers) tails.push_back(end + repeat(tail, taillength));
+        for (const std::string& tail : tails) {
+          const std::string whole = text + tail;
+          const char* stop = r.skip(whole.data(), whole.data() + whole.size());
+          const std::size_t expected = member ? whole.size() : length;
+          ASSERT_EQ(static_cast<std::size_t>(stop - whole.data()), expected)
+              << "after " << length << " bytes of \"" << filler << "\", byte " << value
+              << ", then \"" << tail.substr(1, 8) << "...\"";
+        }
       }
       // The range's end ends the run too.
       EXPECT_EQ(r.skip(text.data(), text.data() + text.size()), text.data() + text.size());
