@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numtext/istream.hpp"
@@ -240,6 +241,41 @@ TEST_F(Streams, ATextLongerThanTheRoomLeftArrivesWhole) {
   out.flush();
   EXPECT_EQ(io.output, "Average=" + std::string(justover.text) +
                            "1) Enter Mark:" + twobuffers.text + threebuffers.text);
+}
+
+// Every fill level near empty and near full, then a text of each length about one byte, one
+// buffer and two buffers: the text lands whole after the fill, without a byte lost, repeated or
+// taken from past its end.
+constexpr std::size_t buffersize = 4096;  // the output stream's buffer
+
+template <std::size_t... lengths>
+void writeaftereachfill(std::index_sequence<lengths...>) {
+  const auto writeone = [](std::size_t fill, const auto& text) {
+    console sink;
+    numtext::ostream stream{{console::write, &sink}, false};
+    for (std::size_t i = 0; i < fill; ++i) stream << "-";
+    stream << text.text;
+    stream.flush();
+    const std::string expected = std::string(fill, '-') + text.text;
+    ASSERT_EQ(sink.output, expected)
+        << "fill " << fill << ", text of " << sizeof text.text - 1 << " bytes";
+  };
+  for (std::size_t fill = 0; fill <= buffersize; ++fill) {
+    if (fill == 16) fill = buffersize - 16;
+    (writeone(fill, longtext<lengths>()), ...);
+  }
+}
+
+// The lengths from `first` to `first + count - 1`.
+template <std::size_t first, std::size_t... i>
+constexpr std::index_sequence<(first + i)...> lengthsfrom(std::index_sequence<i...>) {
+  return {};
+}
+
+TEST_F(Streams, EveryFillLevelThenATextOfEveryLengthAboutTheBuffersSize) {
+  writeaftereachfill(lengthsfrom<1>(std::make_index_sequence<8>()));
+  writeaftereachfill(lengthsfrom<buffersize - 8>(std::make_index_sequence<17>()));
+  writeaftereachfill(lengthsfrom<2 * buffersize - 8>(std::make_index_sequence<17>()));
 }
 
 TEST_F(Streams, ASinkThatTakesAFewBytesOrNoneAtATimeGetsEveryByteOnceInOrder) {
