@@ -5,7 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "chunked.hpp"
@@ -88,6 +90,30 @@ TEST_P(RealText, GivesTheSameResultThroughAStream) {
   EXPECT_EQ(!in.fail(), c.ok);
   if (c.ok) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.value));
+  }
+}
+
+// Every prefix of the text, read as a range that ends there, reads as that prefix alone does:
+// inside the whole text, so that a read past the range would meet the text's own digits, and in
+// an allocation of exactly its size, so that the sanitizer build sees any read past the end.
+TEST_P(RealText, ReadsNothingPastItsRange) {
+  const std::string& text = GetParam().text;
+  for (std::size_t size = 0; size <= text.size(); ++size) {
+    const std::string alone = text.substr(0, size);
+    const numtext::realparse expected = numtext::parsereal(alone.data(), alone.data() + size);
+    const auto exactsize = std::make_unique<char[]>(size);
+    std::memcpy(exactsize.get(), text.data(), size);
+    for (const char* first : {text.data(), static_cast<const char*>(exactsize.get())}) {
+      const numtext::realparse got = numtext::parsereal(first, first + size);
+      ASSERT_EQ(got.ok, expected.ok) << "first " << size << " characters";
+      ASSERT_EQ(got.stop - first, expected.stop - alone.data())
+          << "first " << size << " characters";
+      if (expected.ok) {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got.value),
+                  std::bit_cast<std::uint32_t>(expected.value))
+            << "first " << size << " characters";
+      }
+    }
   }
 }
 
