@@ -26,6 +26,13 @@ const std::string clearsequence = "\x1b[H\x1b[2J";
 constexpr char reportend[] = "% are grater than average";
 constexpr int deadlineseconds = 10;
 
+// Text as the terminal shows it: each line feed goes out as a carriage return and a line feed.
+std::string onscreen(const std::string& text) {
+  std::string shown;
+  for (char c : text) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return shown;
+}
+
 bool samemode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
@@ -136,24 +143,34 @@ class Terminal : public testing::Test {
  protected:
   // `direct` runs the program as a terminal window's first program: it leads the terminal's
   // session, so its process group is orphaned and the kernel drops the stops sent to it.
-  enum class launch { direct, outputpipe, foregroundjob, backgroundjob, nocontrollingterminal };
+  // `inputpipe` reads `pipedinput` from a pipe, and `closedinput` starts with standard input
+  // closed and its output in a pipe, each with the terminal still the controlling one.
+  enum class launch {
+    direct,
+    outputpipe,
+    inputpipe,
+    closedinput,
+    foregroundjob,
+    backgroundjob,
+    nocontrollingterminal
+  };
 
   void SetUp() override {
     if (!pseudoterminals()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
   }
 
   // Starts the program on a new terminal. `prepare` runs in the child just before, with the
-  // terminal as its standard streams. A background job reads `backgroundinput`. Call it inside
-  // ASSERT_NO_FATAL_FAILURE, so that a failed start ends the test.
+  // terminal as its standard streams. A background job reads `pipedinput`, as `inputpipe`
+  // does. Call it inside ASSERT_NO_FATAL_FAILURE, so that a failed start ends the test.
   void start(launch how = launch::direct, void (*prepare)() = nullptr) {
     int pipefds[2] = {-1, -1};
     int inputfds[2] = {-1, -1};
-    if (how == launch::outputpipe || how == launch::backgroundjob) {
+    if (how == launch::outputpipe || how == launch::closedinput || how == launch::backgroundjob) {
       ASSERT_EQ(::pipe(pipefds), 0);
     }
-    if (how == launch::backgroundjob) {
+    if (how == launch::inputpipe || how == launch::backgroundjob) {
       ASSERT_EQ(::pipe(inputfds), 0);
-      ASSERT_TRUE(writeall(inputfds[1], backgroundinput.data(), backgroundinput.size()));
+      ASSERT_TRUE(writeall(inputfds[1], pipedinput.data(), pipedinput.size()));
       ::close(inputfds[1]);
     }
     pid = forkonterminal(master);
@@ -166,11 +183,12 @@ class Terminal : public testing::Test {
         ::close(pipefds[0]);
         ::close(pipefds[1]);
       }
-      if (how == launch::backgroundjob) {
+      if (inputfds[0] >= 0) {
         ::dup2(inputfds[0], STDIN_FILENO);
         ::close(inputfds[0]);
-        runasjob(false);
       }
+      if (how == launch::closedinput) ::close(STDIN_FILENO);
+      if (how == launch::backgroundjob) runasjob(false);
       if (how == launch::foregroundjob) runasjob(true);
       if (how == launch::nocontrollingterminal) runwithoutcontrollingterminal();
       runprogramhere();
@@ -336,7 +354,7 @@ class Terminal : public testing::Test {
   int endstatus = 0;
   termios before{};
   std::string screen;
-  std::string backgroundinput;
+  std::string pipedinput;
 };
 
 TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
@@ -749,7 +767,7 @@ TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
 
 TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
   // With tostop, a background job that writes to the terminal is stopped.
-  backgroundinput = "1\n5\n";
+  pipedinput = "1\n5\n";
   ASSERT_NO_FATAL_FAILURE(start(launch::backgroundjob, [] {
     termios mode{};
     ::tcgetattr(STDIN_FILENO, &mode);
@@ -765,6 +783,65 @@ TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(screen.find(clearsequence), std::string::npos) << screen;
   EXPECT_EQ(output, wholerun(1, "5", "0", "0"));
+}
+
+// Input from a pipe, output on the terminal: the screen is cleared through standard output, and
+// the wait, with no terminal to read a key from, returns at once.
+TEST_F(Terminal, InputFromAPipeStillClearsTheScreenAndEndsWithoutAKey) {
+  pipedinput = "1\n5\n";
+  ASSERT_NO_FATAL_FAILURE(start(launch::inputpipe));
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(screen, clearsequence + countprompt + prompts(1) + onscreen(report("5", "0", "0")));
+}
+
+// Standard input closed: the terminal that the clearing is written to is opened as descriptor
+// 0, and is still the terminal; the reads then fail.
+TEST_F(Terminal, WithStandardInputClosedTheTerminalIsStillCleared) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::closedinput));
+  ASSERT_TRUE(endswith(1));
+  EXPECT_EQ(screen, clearsequence);
+  std::string output;
+  while (readsome(pipeout, output, 100)) {
+  }
+  EXPECT_EQ(output, wholerun(0, "0", "0", "0"));
+}
+
+// After `stty min 0` a read of the terminal returns at once when nothing was typed; the wait
+// still waits for a key, and puts that setting back.
+TEST_F(Terminal, TheWaitWaitsForAKeyWhateverMinimumTheUserSet) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::direct, [] {
+    termios mode{};
+    ::tcgetattr(STDIN_FILENO, &mode);
+    mode.c_cc[VMIN] = 0;
+    mode.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  }));
+  ASSERT_TRUE(shows(countprompt)) << screen;
+  ASSERT_EQ(::tcgetattr(slave, &before), 0);  // the mode as the program found it
+  ASSERT_EQ(before.c_cc[VMIN], 0);
+  type("0\n");
+  ASSERT_TRUE(shows(reportend)) << screen;
+  ASSERT_TRUE(waitingforkey()) << screen;
+  EXPECT_TRUE(stillrunning(300)) << "the wait ended without a key";
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+}
+
+// A key whose bytes fill the key buffer and go on past it: the buffer's bytes are taken, the rest
+// is dropped with everything pending, and nothing is written past the buffer (which the
+// sanitizer build would report).
+TEST_F(Terminal, AKeyLongerThanTheKeyBufferIsTakenAndTheRestDropped) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  type("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  std::string burst = "[";
+  while (burst.size() < 40) burst += "1;";
+  type(burst);
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+  EXPECT_EQ(leftoverinput(), "");
 }
 
 }  // namespace
