@@ -9,8 +9,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,7 +53,16 @@ void asfromashell() {
   ::setrlimit(RLIMIT_CORE, &nocore);
 }
 
+// The command the program is started under, its arguments in front of the program's path, when
+// a test puts a fault into one of its system calls; empty to start the program itself. Made
+// before the fork, so that the child only reads it.
+std::vector<char*> underargv;
+
 [[noreturn]] void runprogramhere() {
+  if (!underargv.empty()) {
+    ::execvp(underargv[0], underargv.data());
+    ::_exit(127);
+  }
   ::execl(MARKREPORT_PATH, MARKREPORT_PATH, static_cast<char*>(nullptr));
   ::_exit(127);
 }
@@ -223,6 +236,8 @@ class Terminal : public testing::Test {
     for (int fd : {master, slave, pipeout}) {
       if (fd >= 0) ::close(fd);
     }
+    underargv.clear();
+    under.clear();
     pid = program = master = slave = pipeout = -1;
     ended = false;
     screen.clear();
@@ -347,6 +362,16 @@ class Terminal : public testing::Test {
     ASSERT_TRUE(waitingforkey()) << screen;
   }
 
+  // Starts the next program under `command` (its arguments; the program's path follows them).
+  void startunder(std::vector<std::string> command) {
+    under = std::move(command);
+    under.emplace_back(MARKREPORT_PATH);
+    underargv.clear();
+    for (std::string& argument : under) underargv.push_back(argument.data());
+    underargv.push_back(nullptr);
+  }
+
+  std::vector<std::string> under;
   pid_t pid = -1;      // the child the test started
   pid_t program = -1;  // the program itself: the child, or its job when run as one
   int master = -1, slave = -1, pipeout = -1;
@@ -843,5 +868,128 @@ TEST_F(Terminal, AKeyLongerThanTheKeyBufferIsTakenAndTheRestDropped) {
   EXPECT_TRUE(modeunchanged());
   EXPECT_EQ(leftoverinput(), "");
 }
+
+// Faults put into one system call of the program with strace: the call is found in a first,
+// traced run, by a text its line shows, then a second run makes that call fail or come up short.
+// Each time the program must go on as if nothing had happened.
+enum class exercise { keyatthewait, clearing, lonescape, escapethenrest };
+
+struct systemfault {
+  const char* name;
+  const char* traced;  // what strace traces to find the call: a system call's name, or /regex
+  const char* marker;  // a text in that call's line of the trace
+  const char* fault;   // what strace makes of the call
+  exercise run;
+  std::size_t clearshown = 0;  // for `clearing`: where the clearing sequence starts to show
+};
+
+std::ostream& operator<<(std::ostream& out, const systemfault& f) {
+  return out << f.name;
+}
+
+// Why strace cannot put faults in here; empty when it can.
+const std::string& whynostrace() {
+  static const std::string why = [] {
+    if (std::system("command -v strace > /dev/null 2>&1") != 0) {
+      return std::string("strace is not installed (Debian package strace)");
+    }
+    if (std::system("strace -o /dev/null true > /dev/null 2>&1") != 0) {
+      return std::string("strace cannot trace here: ptrace is not allowed");
+    }
+    return std::string();
+  }();
+  return why;
+}
+
+// The place of the first call named in the trace whose line holds `marker`, counted among the
+// calls of that name as strace counts them: "<name>:when=<place>"; empty when there is none.
+std::string findcall(const std::string& tracefile, const std::string& marker) {
+  std::ifstream trace(tracefile);
+  std::map<std::string, int> seen;
+  for (std::string line; std::getline(trace, line);) {
+    const std::size_t open = line.find('(');
+    if (open == std::string::npos || open == 0 ||
+        !std::isalpha(static_cast<unsigned char>(line[0]))) {
+      continue;
+    }
+    const std::string name = line.substr(0, open);
+    const int place = ++seen[name];
+    if (line.find(marker) != std::string::npos) return name + ":when=" + std::to_string(place);
+  }
+  return "";
+}
+
+class SystemFault : public Terminal, public testing::WithParamInterface<systemfault> {
+ protected:
+  // Runs the program under `command` through the row's exercise, checking what it shows; the
+  // clearing sequence shows from its byte `clearshown` on.
+  void exerciseunder(std::vector<std::string> command, std::size_t clearshown) {
+    const systemfault& f = GetParam();
+    startunder(std::move(command));
+    ASSERT_NO_FATAL_FAILURE(start());
+    if (f.run == exercise::clearing) {
+      ASSERT_TRUE(shows(countprompt)) << screen;
+      EXPECT_EQ(screen, clearsequence.substr(clearshown) + countprompt)
+          << testing::PrintToString(screen);
+    }
+    ASSERT_NO_FATAL_FAILURE(runtothewait());
+    if (f.run == exercise::lonescape || f.run == exercise::escapethenrest) {
+      type("\x1b");
+      if (f.run == exercise::escapethenrest) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        type("[A");
+      }
+    } else {
+      type("k");
+    }
+    ASSERT_TRUE(endswith(0));
+    EXPECT_TRUE(modeunchanged()) << "the terminal was left in another mode";
+    EXPECT_EQ(leftoverinput(), "") << "part of the key was left for the shell";
+  }
+};
+
+TEST_P(SystemFault, TheProgramGoesOnAsIfTheCallHadGoneThrough) {
+  if (!whynostrace().empty()) GTEST_SKIP() << whynostrace();
+  const systemfault& f = GetParam();
+  char tracefile[] = "/tmp/markreport-trace-XXXXXX";
+  const int fd = ::mkstemp(tracefile);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  {
+    SCOPED_TRACE("the traced run, without the fault");
+    ASSERT_NO_FATAL_FAILURE(
+        exerciseunder({"strace", "-o", tracefile, "-e", std::string("trace=") + f.traced}, 0));
+  }
+  const std::string call = findcall(tracefile, f.marker);
+  ::unlink(tracefile);
+  ASSERT_NE(call, "") << "no traced call shows " << f.marker;
+  TearDown();
+  SCOPED_TRACE(std::string("with ") + call + ":" + f.fault);
+  const std::string name = call.substr(0, call.find(':'));
+  const std::string when = call.substr(call.find(':') + 1);
+  ASSERT_NO_FATAL_FAILURE(exerciseunder({"strace", "-o", "/dev/null", "-e", "trace=" + name, "-e",
+                                         "inject=" + name + ":" + f.fault + ":" + when},
+                                        f.clearshown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Injected, SystemFault,
+    testing::Values(
+        // The wait's mode set, and the user's put back, each interrupted by a signal.
+        systemfault{"waitmodeinterrupted", "ioctl", "TCSETS,", "error=EINTR",
+                    exercise::keyatthewait},
+        systemfault{"restoreinterrupted", "ioctl", "TCSETSF", "error=EINTR",
+                    exercise::keyatthewait},
+        // The clearing sequence (7 bytes) taken 3 or 6 bytes at a time: the rest follows.
+        systemfault{"clearingtakes3", "write", "\"\\33[H\\33[2J\"", "retval=3", exercise::clearing,
+                    3},
+        systemfault{"clearingtakes6", "write", "\"\\33[H\\33[2J\"", "retval=6", exercise::clearing,
+                    6},
+        // The wait for the rest of a key interrupted: with nothing more to come, and with the
+        // rest on its way.
+        systemfault{"restofkeyinterruptedidle", "/select", "(", "error=EINTR", exercise::lonescape},
+        systemfault{"restofkeyinterrupted", "/select", "(", "error=EINTR",
+                    exercise::escapethenrest}),
+    [](const testing::TestParamInfo<systemfault>& row) { return std::string(row.param.name); });
 
 }  // namespace

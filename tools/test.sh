@@ -2,8 +2,8 @@
 # Sets up, builds and runs the whole test suite. On Debian it first installs what the suite needs
 # and the machine lacks, as root or through sudo: libfast-float-dev (the reader of reals),
 # libgtest-dev (GoogleTest), mandoc (to lint
-# the manual page), dpkg-dev and file (to build the Debian package). With those, no test is
-# skipped.
+# the manual page), dpkg-dev and file (to build the Debian package), strace (to put faults into
+# the program's system calls). With those, no test is skipped but where ptrace is not allowed.
 # Usage: tools/test.sh [BUILD_FOLDER [CMAKE_OPTION...]]   (default folder: build)
 set -eu
 cd "$(dirname "$0")/.."
@@ -16,6 +16,7 @@ need=""
 command -v mandoc > /dev/null || need="$need mandoc"
 command -v dpkg-shlibdeps > /dev/null || need="$need dpkg-dev"
 command -v file > /dev/null || need="$need file"
+command -v strace > /dev/null || need="$need strace"
 if [ -n "$need" ]; then
   if ! command -v apt-get > /dev/null; then
     echo "Install these (Debian package names) and run again:$need" >&2
