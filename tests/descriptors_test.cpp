@@ -1,5 +1,6 @@
 // Standard input and output as other programs leave them: non-blocking, shared with the next
 // program, or limited in size.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "childguard.hpp"
 #include "dialoguetext.hpp"
 #include "runprogram.hpp"
 
@@ -78,16 +80,18 @@ struct tempfile {
   }
 };
 
-// The output of a shell command.
-std::string outputof(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    output.append(buffer, got);
+// What the program writes with `input` as its standard input, or what `shellcommand` writes.
+std::string outputon(const tempfile& input, const char* shellcommand = nullptr) {
+  pipesetup setup;
+  setup.input = ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC);
+  setup.shellcommand = shellcommand;
+  if (setup.input < 0) {
+    ADD_FAILURE() << "cannot open " << input.path;
+    return "";
   }
-  ::pclose(pipe);
-  return output;
+  const programrun run = runprogram([](int) {}, setup);
+  ::close(setup.input);
+  return run.output;
 }
 
 // A file on standard input is left just after the last byte the program consumed; the character
@@ -107,7 +111,7 @@ class SharedInput : public testing::TestWithParam<sharedinput> {};
 TEST_P(SharedInput, TheNextProgramReadsFromWhereTheProgramStopped) {
   const sharedinput& s = GetParam();
   const tempfile input(s.file);
-  EXPECT_EQ(outputof("sh -c '" MARKREPORT_PATH " > /dev/null; cat' < " + input.path), s.left);
+  EXPECT_EQ(outputon(input, MARKREPORT_PATH " > /dev/null; cat"), s.left);
 }
 
 const std::string longrest(100'000, 'z');
@@ -126,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the last mark must end with it, though the first read left the digit 1 just after it.
 TEST(FileInput, AShortReadAfterAFullBufferEndsWithItsLastByte) {
   const tempfile input("3\n1" + std::string(65'536 - 4, ' ') + "5\n7");
-  EXPECT_EQ(outputof(MARKREPORT_PATH " < " + input.path),
-            wholerun(3, "4.333333", "33.333332", "66.666664"));
+  EXPECT_EQ(outputon(input), wholerun(3, "4.333333", "33.333332", "66.666664"));
 }
 
 // Output to a file that may grow only so far: the program sees the write fail when the signal
@@ -153,6 +156,7 @@ TEST_P(OutputLimit, AWriteThatFailsEndsWithStatusTwo) {
   const tempfile output("");
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
+  guardchild(pid);
   if (pid == 0) {
     const rlimit limit{l.bytes, l.bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);

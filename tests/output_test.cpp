@@ -1,18 +1,21 @@
 // Output that cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include "runprogram.hpp"
 
 namespace {
 
 TEST(Output, AnUnwritableOutputEndsWithStatusTwo) {
   // A device that refuses every write: Linux and FreeBSD have one, macOS has none.
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here to write to";
-  const int status = std::system(("printf '1\\n5\\n' | " MARKREPORT_PATH " > /dev/full"));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  pipesetup setup;
+  setup.output = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(setup.output, 0);
+  const programrun run = runprogram([](int fd) { writeall(fd, "1\n5\n", 4); }, setup);
+  ::close(setup.output);
+  EXPECT_EQ(run.status, 2);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <string>
 
+#include "childguard.hpp"
+
 namespace {
 
 // The master side of a new pseudo-terminal, and its slave's name; -1 when none can be had.
@@ -44,6 +46,7 @@ pid_t forkonterminal(int& master) {
   if (master < 0) return -1;
   const pid_t pid = ::fork();
   if (pid != 0) {
+    guardchild(pid);
     if (pid < 0) {
       ::close(master);
       master = -1;

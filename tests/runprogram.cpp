@@ -1,16 +1,21 @@
 #include "runprogram.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include "childguard.hpp"
 
 extern char** environ;
 
@@ -44,6 +49,13 @@ std::size_t fill(int fd) {
   return filled;
 }
 
+// What is left of the time until `deadline`, in milliseconds; 0 once it has passed.
+int millisecondsuntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
 }  // namespace
 
 programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
@@ -58,12 +70,14 @@ programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, setup.input >= 0 ? setup.input : in[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, setup.output >= 0 ? setup.output : out[1],
+                                   STDOUT_FILENO);
   for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
   // A new session: the program has no controlling terminal, as in a scripted run. Where spawning
   // cannot start one (FreeBSD), a process group of its own keeps the program in the background
-  // of any terminal the tests run on, which it then leaves alone.
+  // of any terminal the tests run on, which it then leaves alone. Either way the program leads
+  // a group of its own, so that ending the group ends whatever it started.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
 #if defined(POSIX_SPAWN_SETSID)
@@ -72,39 +86,69 @@ programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
 #endif
-  // The program itself, or a runner that starts it (such as Wine for the Windows build).
+  // The program itself, or a runner that starts it (such as Wine for the Windows build), or a
+  // shell command.
   char runner[] = MARKREPORT_RUNNER;
   char path[] = MARKREPORT_PATH;
+  char shell[] = "/bin/sh";
+  char dashc[] = "-c";
+  std::string command = setup.shellcommand != nullptr ? setup.shellcommand : "";
   char* direct[] = {path, nullptr};
   char* run[] = {runner, path, nullptr};
-  char** argv = runner[0] != '\0' ? run : direct;
+  char* shellrun[] = {shell, dashc, command.data(), nullptr};
+  char** argv = setup.shellcommand != nullptr ? shellrun : runner[0] != '\0' ? run : direct;
   pid_t pid = 0;
-  if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ) != 0) std::abort();
+  if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ) != 0 || pid <= 0) {
+    std::abort();
+  }
+  guardchild(pid);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(in[0]);
   ::close(out[1]);
 
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(rundeadlineseconds);
   std::thread feeder([&] {
-    feed(in[1]);
+    if (setup.input < 0) feed(in[1]);
     ::close(in[1]);
   });
   programrun result{{}, -1, 0, 0.0};
   if (setup.nonblockingoutput) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  bool late = false;
   char buffer[65536];
-  for (;;) {
+  while (!late) {
+    pollfd output{out[0], POLLIN, 0};
+    const int ready = ::poll(&output, 1, millisecondsuntil(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) {
+      late = true;
+      break;
+    }
     const ssize_t got = ::read(out[0], buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     result.output.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(out[0]);
-  feeder.join();
-  result.output.erase(0, filled);
   int status = 0;
   struct rusage usage {};
-  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  // The output's end may come before the program's (a shell's command closes it), or never.
+  while (!late) {
+    const pid_t ended = ::wait4(pid, &status, WNOHANG, &usage);
+    if (ended == pid) break;
+    if (ended < 0 && errno != EINTR) std::abort();
+    late = millisecondsuntil(deadline) == 0;
+    if (!late) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  if (late) {
+    ::kill(-pid, SIGKILL);  // the program's group: the program and anything it started
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    ADD_FAILURE() << "the program did not end within " << rundeadlineseconds
+                  << " s and was ended; it wrote " << testing::PrintToString(result.output);
+  }
+  ::close(out[0]);  // a feeder still writing now finds no reader
+  feeder.join();
+  result.output.erase(0, std::min(filled, result.output.size()));
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 #if defined(__APPLE__)
   result.peakresidentkib = usage.ru_maxrss / 1024;  // macOS counts it in bytes
