@@ -50,7 +50,10 @@ esac
 expected='Enter number of Lessons : 1) Enter Mark:2) Enter Mark:3) Enter Mark:Average=81.833336
 33.333332% are less than average
 66.666664% are grater than average'
-got=$(printf '3\n70\n85.5\n90\n' | "$program")
+# A run that does not end is ended (where coreutils' timeout is there), and the test fails.
+limit=""
+command -v timeout > /dev/null && limit="timeout -s KILL 60"
+got=$(printf '3\n70\n85.5\n90\n' | $limit "$program") || { echo "the program failed or did not end: $got"; exit 1; }
 [ "$got" = "$expected" ] || { echo "unexpected output: $got"; exit 1; }
 
 gzip -dc "$manual" > "$work/markreport.1"
