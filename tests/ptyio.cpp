@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "childguard.hpp"
 
@@ -62,6 +63,10 @@ pid_t forkonterminal(int& master) {
 }
 
 bool readsome(int fd, std::string& seen, int timeout) {
+  if (fd < 0) {  // the terminal's side was closed: nothing more to see, but the wait
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
+    return false;
+  }
   // select() rather than poll(), which macOS does not answer for terminals.
   fd_set ready;
   FD_ZERO(&ready);

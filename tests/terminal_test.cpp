@@ -948,6 +948,9 @@ class SystemFault : public Terminal, public testing::WithParamInterface<systemfa
   }
 };
 
+// The sanitizer build's leak check cannot run under a tracer, and would fail the program's end.
+constexpr const char* noleakcheck = "ASAN_OPTIONS=detect_leaks=0";
+
 TEST_P(SystemFault, TheProgramGoesOnAsIfTheCallHadGoneThrough) {
   if (!whynostrace().empty()) GTEST_SKIP() << whynostrace();
   const systemfault& f = GetParam();
@@ -957,8 +960,8 @@ TEST_P(SystemFault, TheProgramGoesOnAsIfTheCallHadGoneThrough) {
   ::close(fd);
   {
     SCOPED_TRACE("the traced run, without the fault");
-    ASSERT_NO_FATAL_FAILURE(
-        exerciseunder({"strace", "-o", tracefile, "-e", std::string("trace=") + f.traced}, 0));
+    ASSERT_NO_FATAL_FAILURE(exerciseunder(
+        {"strace", "-o", tracefile, "-E", noleakcheck, "-e", std::string("trace=") + f.traced}, 0));
   }
   const std::string call = findcall(tracefile, f.marker);
   ::unlink(tracefile);
@@ -967,9 +970,10 @@ TEST_P(SystemFault, TheProgramGoesOnAsIfTheCallHadGoneThrough) {
   SCOPED_TRACE(std::string("with ") + call + ":" + f.fault);
   const std::string name = call.substr(0, call.find(':'));
   const std::string when = call.substr(call.find(':') + 1);
-  ASSERT_NO_FATAL_FAILURE(exerciseunder({"strace", "-o", "/dev/null", "-e", "trace=" + name, "-e",
-                                         "inject=" + name + ":" + f.fault + ":" + when},
-                                        f.clearshown));
+  ASSERT_NO_FATAL_FAILURE(
+      exerciseunder({"strace", "-o", "/dev/null", "-E", noleakcheck, "-e", "trace=" + name, "-e",
+                     "inject=" + name + ":" + f.fault + ":" + when},
+                    f.clearshown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
