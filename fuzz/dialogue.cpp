@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "memoryconsole.hpp"
+#include "numtext/formatreal.hpp"
 #include "reference/reference.hpp"
 
 int markreportmain();  // the program's main, renamed for this build
@@ -74,11 +75,11 @@ modelrun model(std::string_view text) {
     below += marks[static_cast<std::size_t>(i)] < average ? 1 : 0;
     above += marks[static_cast<std::size_t>(i)] > average ? 1 : 0;
   }
-  output += "Average=" + writereference(average) + "\n";
-  output +=
-      writereference(bycount(static_cast<float>(below) * 100.0f)) + "% are less than average\n";
-  output +=
-      writereference(bycount(static_cast<float>(above) * 100.0f)) + "% are grater than average";
+  output += "Average=" + writereference(average, numtext::decimals) + "\n";
+  output += writereference(bycount(static_cast<float>(below) * 100.0f), numtext::decimals) +
+            "% are less than average\n";
+  output += writereference(bycount(static_cast<float>(above) * 100.0f), numtext::decimals) +
+            "% are grater than average";
   return {output, input.failed() ? 1 : 0};
 }
 

@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const float value = std::bit_cast<float>(bits);
   char text[numtext::realtextcapacity];
   const std::string ours(text, numtext::formatreal(value, text));
-  if (ours != writereference(value)) std::abort();
+  if (ours != writereference(value, numtext::decimals)) std::abort();
   return 0;
 }

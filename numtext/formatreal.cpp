@@ -30,10 +30,6 @@ constexpr int subnormalexponent = 1 - normalexponentoffset;        // e = -149
 // the significant digits of the scientific form would end.
 constexpr int fixedlowest = -4;
 constexpr int fixedhighest = decimals;
-// Below 4 decimals the fixed range's smallest values would have no whole units; above 9 the
-// fixed form's units, below 10^(2 x decimals + 1), would not fit 64 bits.
-static_assert(decimals + fixedlowest >= 0 && 2 * decimals + 1 <= 19,
-              "the writer supports 4 to 9 decimals");
 
 constexpr std::uint64_t decimalunit = integerpower(10, decimals);  // one, in last-decimal units
 // fixedlowest <= E <= fixedhighest exactly when the six-decimal whole part lies in

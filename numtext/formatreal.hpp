@@ -6,8 +6,13 @@
 
 namespace numtext {
 
-// The decimals written, the streams' default; every bound of the writer follows from it.
+// The decimals written, the streams' default; the texts' bounds below follow from it.
 inline constexpr int decimals = 6;
+// The writer's arithmetic is derived for six decimals and checked for them on all 2^32 bit
+// patterns: the powers of ten exactscale takes (10^-32 to 10^51), its narrow way for negative
+// powers, which takes a whole value for granted, its four-limb width and its tables. Another
+// count needs each of those derived and checked again.
+static_assert(decimals == 6, "the writer is derived and checked for six decimals only");
 // Fixed notation runs up to the decimal exponent `decimals`, so its whole part has at most
 // decimals + 1 digits.
 inline constexpr int fixeddigits = decimals + 1;

@@ -30,7 +30,7 @@ int main() {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
         char text[numtext::realtextcapacity];
         const std::string ours(text, numtext::formatreal(value, text));
-        const std::string want = writereference(value);
+        const std::string want = writereference(value, numtext::decimals);
         if (ours != want) {
           ++differences;
           const std::lock_guard<std::mutex> lock(printing);

@@ -37,6 +37,32 @@ void expectreadsasreference(const std::string& text) {
   }
 }
 
+// The writer's reference takes the decimals as a parameter, so that it stands for any count the
+// writer may take: its rules at the ends of the range it accepts, by hand.
+struct decimalscase {
+  float value;
+  int decimals;
+  const char* text;
+};
+
+TEST(WriterReference, FollowsTheRulesForAnyDecimals) {
+  const decimalscase cases[] = {
+      {1234567.0f, 4, "1.2346e+06"},  // exponent 6, beyond 4: scientific
+      {1234567.0f, 9, "1234567"},     // within 9: fixed
+      {0.03125f, 4, "0.0313"},        // an exact half rounds up
+      {0.03125f, 9, "0.03125"},
+      {1e-5f, 4, "1e-05"},       // 9.99999974e-06: the mantissa rounds up to 10
+      {0.1f, 9, "0.100000001"},  // 0.100000001490116...
+      {3.14159274f, 4, "3.1416"},
+      {-2.5f, 1, "-2.5"},
+      {99999.5f, 4, "99999.5"},  // exponent 4, the last fixed one
+      {999999.5f, 4, "1e+06"},   // exponent 5: scientific, rounded to 1
+  };
+  for (const decimalscase& c : cases) {
+    EXPECT_EQ(writereference(c.value, c.decimals), c.text) << c.value << " at " << c.decimals;
+  }
+}
+
 TEST(WriterProperty, EveryExponentWithBoundaryAndRandomMantissas) {
   std::mt19937 random(20261222);
   const std::vector<std::uint32_t> boundaries = {0,        1,        2,        3,        0x3fffff,
@@ -47,7 +73,8 @@ TEST(WriterProperty, EveryExponentWithBoundaryAndRandomMantissas) {
     for (std::uint32_t mantissa : mantissas) {
       for (std::uint32_t sign : {0u, 0x80000000u}) {
         const float value = frombits(sign | (biased << 23) | mantissa);
-        ASSERT_EQ(written(value), writereference(value)) << std::hex << bitsof(value);
+        ASSERT_EQ(written(value), writereference(value, numtext::decimals))
+            << std::hex << bitsof(value);
       }
     }
   }
@@ -59,14 +86,15 @@ TEST(WriterProperty, AroundEveryPowerOfTenAndEverySeventhDecimalTie) {
     for (int step = -3; step <= 3; ++step) {
       const float value =
           frombits(static_cast<std::uint32_t>(static_cast<int>(bitsof(near)) + step));
-      ASSERT_EQ(written(value), writereference(value)) << std::hex << bitsof(value);
+      ASSERT_EQ(written(value), writereference(value, numtext::decimals))
+          << std::hex << bitsof(value);
     }
   }
   // x.5e-6 is a float exactly when it is a multiple of 2^-k in range: 2^-7 = 0.0078125 is one,
   // and so are its odd multiples; each is a tie at the seventh decimal.
   for (std::uint32_t odd = 1; odd < 200000; odd += 2) {
     const float value = std::ldexp(static_cast<float>(odd), -7);
-    ASSERT_EQ(written(value), writereference(value)) << value;
+    ASSERT_EQ(written(value), writereference(value, numtext::decimals)) << value;
   }
 }
 

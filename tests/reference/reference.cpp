@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "bignum.hpp"
@@ -152,19 +153,22 @@ bool atleastpowerof10(std::uint64_t m, int e, int E) {
   return right <= left;
 }
 
-std::string stripped(std::string decimals) {
-  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
-  return decimals.empty() ? "" : "." + decimals;
+std::string stripped(std::string places) {
+  while (!places.empty() && places.back() == '0') places.pop_back();
+  return places.empty() ? "" : "." + places;
 }
 
-std::string sixdigits(std::uint64_t value) {
+// `value` below 10^width, as `width` digits.
+std::string padded(std::uint64_t value, int width) {
   std::string text = std::to_string(value);
-  return std::string(6 - text.size(), '0') + text;
+  return std::string(static_cast<std::size_t>(width) - text.size(), '0') + text;
 }
 
 }  // namespace
 
-std::string writereference(float value) {
+std::string writereference(float value, int decimals) {
+  // Fixed-notation values below 10^(2 x decimals + 1) units fit 64 bits up to 9 decimals.
+  if (decimals < 1 || decimals > 9) std::abort();
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   if (value == 0) return "0";
@@ -178,17 +182,19 @@ std::string writereference(float value) {
   while (!atleastpowerof10(m, e, E)) --E;
   while (atleastpowerof10(m, e, E + 1)) ++E;
 
-  if (E >= -4 && E <= 6) {
-    const std::uint64_t n = roundedscaled(m, e, 6);
-    return sign + std::to_string(n / 1000000) + stripped(sixdigits(n % 1000000));
+  std::uint64_t unit = 1;
+  for (int i = 0; i < decimals; ++i) unit *= 10;
+  if (E >= -4 && E <= decimals) {
+    const std::uint64_t n = roundedscaled(m, e, decimals);
+    return sign + std::to_string(n / unit) + stripped(padded(n % unit, decimals));
   }
-  std::uint64_t n = roundedscaled(m, e, 6 - E);
-  if (n == 10000000) {
-    n = 1000000;
+  std::uint64_t n = roundedscaled(m, e, decimals - E);
+  if (n == 10 * unit) {
+    n = unit;
     ++E;
   }
   const std::string exponent = std::to_string(std::abs(E));
-  return sign + std::to_string(n / 1000000) + stripped(sixdigits(n % 1000000)) + "e" +
+  return sign + std::to_string(n / unit) + stripped(padded(n % unit, decimals)) + "e" +
          (E < 0 ? "-" : "+") + (exponent.size() < 2 ? "0" : "") + exponent;
 }
 

@@ -26,8 +26,10 @@ referencereal readrealreference(std::string_view text);
 // anything beyond it), for a string of decimal digits.
 float nearestfloat(const std::string& digits, std::int64_t exponent);
 
-// The six-decimal text of a binary32 value.
-std::string writereference(float value);
+// The text of a binary32 value with `decimals` decimals (1 to 9), by the writer's rules: fixed
+// notation for decimal exponents from -4 to `decimals`, else scientific, an exact half rounding
+// up, trailing zeros dropped.
+std::string writereference(float value, int decimals);
 
 // The exact decimal value of m x 2^e.
 std::string exactdecimal(std::uint64_t m, int e);
