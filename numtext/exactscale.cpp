@@ -29,8 +29,9 @@ constexpr std::array<std::uint64_t, limit + 1> powertable() {
 
 constexpr auto narrowfivepowers = powertable<5, std::size_t{narrowfivelimit}>();
 
-// The largest power of ten that divides a value below 2^64 and leaves seven digits or more.
+// Divisors of a whole value below 2^64: the powers of ten up to 10^19, the largest below 2^64.
 constexpr int narrowtenlimit = 19;
+static_assert(~std::uint64_t{0} / integerpower(10, narrowtenlimit) < 10);
 constexpr auto narrowtenpowers = powertable<10, std::size_t{narrowtenlimit}>();
 
 scaled scalenarrow(std::uint32_t m, int e, int k) {

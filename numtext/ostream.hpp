@@ -83,7 +83,10 @@ class ostream {
   bool unitbuffered_;
   bool bad_ = false;
   std::size_t used_ = 0;
-  char buffer_[4096];
+  // A whole report many times over (the longest is under 200 bytes), and a page: PIPE_BUF on
+  // Linux, so that a full buffer reaches a pipe in one write that no other writer's bytes split.
+  static constexpr std::size_t bufferbytes = 4096;
+  char buffer_[bufferbytes];
 };
 
 // A line break, then a flush.

@@ -15,6 +15,15 @@ namespace numtext {
 inline constexpr std::ptrdiff_t plaindigits = 7;
 inline constexpr float exactpowers[plaindigits + 1] = {1e0f, 1e1f, 1e2f, 1e3f,
                                                        1e4f, 1e5f, 1e6f, 1e7f};
+static_assert(
+    [] {
+      std::int64_t power = 1;
+      for (std::ptrdiff_t k = 0; k <= plaindigits; ++k, power *= 10) {
+        if (exactpowers[k] != static_cast<float>(power)) return false;
+      }
+      return power / 10 < std::int64_t{1} << 24;
+    }(),
+    "exactpowers holds 10^0 to 10^plaindigits, each below 2^24");
 // The characters of a plain mark: its digits and a point, all that the short way looks at.
 inline constexpr std::ptrdiff_t plainlength = plaindigits + 1;
 

@@ -15,8 +15,10 @@
 namespace numtext {
 namespace {
 
-// Written exponents beyond this are all the same to the result; keeping them bounded keeps the
-// arithmetic on them exact.
+// Written exponents from this on all give the same result for any text shorter than 10^12 - 46
+// characters, a terabyte: the digits move the point by less than the text's length, so the
+// value's power of ten stays above 38 (infinity) or below -45 (zero). Digits past it are passed
+// over, so the exponent stays below 10^13 and its sum with the point's move fits 64 bits.
 constexpr std::int64_t exponentlimit = 1'000'000'000'000;
 
 // Takes the run of digits that starts at `p` into the state and returns where it ends. Leading

@@ -21,6 +21,11 @@ constexpr char clearandhome[] = "\x1b[H\x1b[2J";
 // bytes together; this only has to outlast a slow line.
 constexpr int restofkeymilliseconds = 100;
 
+// Room for any key a terminal sends: the longest, a modified key in xterm's extended form
+// (ESC [ 2 7 ; 5 ; 1 0 6 ~), takes 12 bytes. A burst past the room is dropped with the rest of
+// the input at the wait's end.
+constexpr std::size_t keybytes = 32;
+
 // Whether the wait catches `signo` to restore the mode and then end by it: every signal whose
 // default action ends the process. The rest, named where the system has them, are left out:
 // SIGKILL and SIGSTOP cannot be caught; the stops are handled on their own; SIGCONT brings the
@@ -205,7 +210,7 @@ void hungup() {
 
 // Takes one key press whole, however many bytes it sends.
 void readkey() {
-  unsigned char key[32];
+  unsigned char key[keybytes];
   std::size_t size = 0;
   do {
     const long got =

@@ -7,6 +7,10 @@
 namespace platform {
 namespace {
 
+// The most one ReadFile or WriteFile moves: consoles of older Windows fail larger calls, and it
+// is the input stream's buffer size.
+constexpr DWORD largestpart = 65536;
+
 HANDLE input() {
   return GetStdHandle(STD_INPUT_HANDLE);
 }
@@ -21,7 +25,7 @@ bool isconsole(HANDLE handle) {
 
 bool writeall(HANDLE handle, const char* data, std::size_t size) {
   while (size > 0) {
-    const DWORD part = size > 65536 ? 65536 : static_cast<DWORD>(size);
+    const DWORD part = size > largestpart ? largestpart : static_cast<DWORD>(size);
     DWORD written = 0;
     if (!WriteFile(handle, data, part, &written, nullptr)) return false;
     data += written;
@@ -41,7 +45,7 @@ long readinput(char* buffer, std::size_t capacity) {
   // The handle is read as the bytes it holds: CR LF is white space to the number rules, and no
   // byte of piped input ends it early.
   DWORD got = 0;
-  const DWORD wanted = capacity > 65536 ? 65536 : static_cast<DWORD>(capacity);
+  const DWORD wanted = capacity > largestpart ? largestpart : static_cast<DWORD>(capacity);
   if (!ReadFile(input(), buffer, wanted, &got, nullptr)) {
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;  // a closed pipe is the end of input
   }
