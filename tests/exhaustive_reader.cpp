@@ -124,7 +124,7 @@ char* writefixed(const decimal& h, int places, which kind, char* out) {
 
 // Writes the same value as d.ddd...e<exponent>; returns the end.
 char* writescientific(const decimal& h, int places, which kind, char* out) {
-  char digits[width + 1];
+  char digits[width + 1] = {};  // zeroed for GCC 11, which cannot see each is written first
   int count = 0;
   for (int at = h.top; at < width; ++at) digits[count++] = static_cast<char>('0' + h.digit[at]);
   if (kind == above) digits[count++] = '1';
