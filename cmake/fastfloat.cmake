@@ -22,13 +22,13 @@ if(NOT FastFloat_FOUND)
   message(FATAL_ERROR "fast_float is missing: install libfast-float-dev, or see the README")
 endif()
 
-add_library(fastfloat INTERFACE)
+add_library(markreport_fastfloat INTERFACE)
 if(CMAKE_CROSSCOMPILING)
   # The package may lie among the build machine's own headers (/usr/include), which a cross
   # compiler must not see: it gets a folder with fast_float's headers alone.
   get_target_property(fastfloatinclude FastFloat::fast_float INTERFACE_INCLUDE_DIRECTORIES)
   file(COPY ${fastfloatinclude}/fast_float DESTINATION ${CMAKE_BINARY_DIR}/fastfloat)
-  target_include_directories(fastfloat SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/fastfloat)
+  target_include_directories(markreport_fastfloat SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/fastfloat)
 else()
-  target_link_libraries(fastfloat INTERFACE FastFloat::fast_float)
+  target_link_libraries(markreport_fastfloat INTERFACE FastFloat::fast_float)
 endif()
