@@ -22,6 +22,18 @@ instructions() {
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
 }
 
+# The same run handed one line per read, as a terminal hands over what is typed: a writer that
+# pauses between lines far longer than the program takes for one.
+instructionsbyline() {
+  while IFS= read -r line; do
+    printf '%s\n' "$line"
+    sleep 0.05
+  done < "$work/marks" |
+    env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file="$work/lines" "$@" \
+      > /dev/null 2> "$work/linelog"
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/linelog"
+}
+
 floor=$(instructions "$build/bench/emptyprogram")
 stdio=$(instructions "$build/bench/stdiopeer")
 ours=$(instructions "$build/markreport")
@@ -33,6 +45,9 @@ printf '%-34s %10d %s\n' "markreport" "$ours" "$(ratio "$ours" "$floor")"
 echo "markreport / stdio peer: $(ratio "$ours" "$stdio")"
 echo "markreport's own instructions per mark: $(ratio "$((ours - floor))" "$marks")"
 echo "stdio peer's own instructions per mark: $(ratio "$((stdio - floor))" "$marks")"
+bylines=$(instructionsbyline "$build/markreport")
+echo "markreport fed one line per read: $bylines instructions," \
+  "$(ratio "$((bylines - floor))" "$marks") of its own per mark"
 if command -v callgrind_annotate > /dev/null; then
   # Where markreport's instructions go, by function (its own instructions, not its callees'),
   # per mark: the last profile taken is markreport's.

@@ -12,10 +12,18 @@ istream& istream::operator>>(std::int16_t& target) {
 }
 
 // Every read of a real that readreal does not settle: a longer run of white space, a sign or a
-// leading point, more than seven digits, an exponent, a number that runs to the end of the buffer.
+// leading point, more than seven digits, an exponent, a number that runs to the end of the buffer,
+// and a number not yet read. A terminal hands over one line per read, so a typed mark arrives in
+// the refill here, and the short way is tried again on it.
 void istream::scanreal(float& target) {
+  if (!skiptonumber()) return;
+  const char* p = next_;
+  if (takeplainmark(p, end_, false, target)) {
+    next_ = p;
+    return;
+  }
   realscan state;
-  if (skiptonumber() && scannumber(state)) target = realvalue(state);
+  if (scannumber(state)) target = realvalue(state);
 }
 
 bool istream::refuse() {

@@ -67,13 +67,9 @@ class istream {
     const char* p = next_;
     if (iswhitespace(*p)) ++p;
     // A sign, a point, the end of the bytes and a longer run of white space go the long way.
-    if (isdecimaldigit(*p)) {
-      const plainmantissa m = takeplaindigits(p);
-      if (isplainmark(m) && m.stop != end_) {
-        next_ = m.stop;
-        target = plainvalue(m);
-        return;
-      }
+    if (takeplainmark(p, end_, false, target)) {
+      next_ = p;
+      return;
     }
     scanreal(target);
   }

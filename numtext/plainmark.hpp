@@ -68,4 +68,18 @@ inline float plainvalue(const plainmantissa& m) {
   return static_cast<float>(static_cast<std::int32_t>(m.digits)) / exactpowers[m.fractiondigits];
 }
 
+// The short way, for every reader: takes a plain mark at `p` into `value` and moves `p` past it,
+// or leaves both and returns false. The text up to `end` holds a character that cannot continue
+// a number within `plainlength` characters of `p`, or at `end` itself (a zero byte). A mark that
+// reaches `end` is taken only where `end` ends the input; in a stream's buffer, the next read
+// may go on with it.
+inline bool takeplainmark(const char*& p, const char* end, bool endendsinput, float& value) {
+  if (!isdecimaldigit(*p)) return false;
+  const plainmantissa m = takeplaindigits(p);
+  if (!isplainmark(m) || (m.stop == end && !endendsinput)) return false;
+  p = m.stop;
+  value = plainvalue(m);
+  return true;
+}
+
 }  // namespace numtext

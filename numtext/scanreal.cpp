@@ -147,10 +147,10 @@ realparse parsereal(const char* first, const char* last) {
     head[size] = '\0';
     text = head;
   }
-  if (isdecimaldigit(*text)) {
-    const plainmantissa m = takeplaindigits(text);
-    if (isplainmark(m)) return {plainvalue(m), first + (m.stop - text), true};
-  }
+  const char* p = text;
+  float value = 0;
+  if (takeplainmark(p, text + (last - first), true, value))
+    return {value, first + (p - text), true};
   realscan state;
   scanstep step = scan(state, first, last);
   if (step.status == scanstatus::more) step.status = finish(state);
