@@ -4,20 +4,23 @@
 #include <bit>
 #include <cassert>
 
-#include "numtext/formatreal.hpp"
+#include "numtext/binary32.hpp"
 
 namespace numtext {
 namespace {
 
-// 10^(decimals + 45) scales the smallest subnormal, 1.4e-45, to decimals + 1 digits.
-constexpr int largestfivepower = decimals + 45;
+// The powers of ten below 1 that a result needs, its digits after the first.
+constexpr int resultdecimals = scaleddigits - 1;
+
+// 10^(resultdecimals + 45) scales the smallest subnormal, 1.4e-45, to `scaleddigits` digits.
+constexpr int largestfivepower = resultdecimals - binary32::lowestdecimalexponent;
 
 // Most values need no more than 64 bits: m x 5^k for k up to 17, and m x 2^e for e up to 40,
 // stay below 2^64.
 constexpr int narrowfivelimit = 17;
-constexpr int narrowtwolimit = 40;
+constexpr int narrowtwolimit = 64 - binary32::significandbits;
 
-static_assert(integerpower(5, narrowfivelimit) < (std::uint64_t{1} << (64 - 24)));
+static_assert(integerpower(5, narrowfivelimit) < (std::uint64_t{1} << narrowtwolimit));
 
 // base^0 to base^limit.
 template <std::uint64_t base, std::size_t limit>
@@ -54,10 +57,10 @@ scaled scalenarrow(std::uint32_t m, int e, int k) {
 
 // Wide unsigned integers as 32-bit limbs, least significant first, for the extremes. Four limbs
 // hold every value the writer forms. A product m x 5^k is largest for the widest significand at
-// the largest k its exponent brings: k = decimals - floor(top x log10 2) rises by about 0.3 as
-// the top bit drops by one while m, for subnormals, narrows by one bit, so the largest is the
-// widest subnormal, top = -127 and k = decimals + 39: (2^23 - 1) x 5^45 < 2^128 (checked below
-// for the decimals written). A division divides m x 2^e < 2^128 by 5^j x 2^26 with j <= 32,
+// the largest k its exponent brings: k = resultdecimals - floor(top x log10 2) rises by about
+// 0.3 as the top bit drops by one while m, for subnormals, narrows by one bit, so the largest is
+// the widest subnormal, top = -127 and k = resultdecimals + 39: (2^23 - 1) x 5^45 < 2^128
+// (checked below). A division divides m x 2^e < 2^128 by 5^j x 2^26 with j <= 32,
 // below 2^101.
 constexpr int limbcount = 4;
 using wide = std::array<std::uint32_t, limbcount>;
@@ -84,9 +87,11 @@ constexpr bool fitsproduct(const wide& value, std::uint32_t factor) {
   for (std::uint32_t limb : value) carry = (std::uint64_t{limb} * factor + carry) >> 32;
   return carry == 0;
 }
-constexpr int widestsubnormalk = decimals + 39;  // 39 = -floor(-127 x log10 2)
-static_assert(fitsproduct(fivepowers[widestsubnormalk], (std::uint32_t{1} << 23) - 1),
-              "more decimals need another limb");
+// The widest subnormal's top bit, 2^-127.
+constexpr int widestsubnormaltop = binary32::lowestexponent + binary32::fractionbits - 1;
+constexpr int widestsubnormalk = resultdecimals - binary32::floorlog10pow2(widestsubnormaltop);
+static_assert(fitsproduct(fivepowers[widestsubnormalk], binary32::fractionmask),
+              "more digits need another limb");
 
 std::uint32_t limbat(const wide& value, int index) {
   return index >= 0 && index < limbcount ? value[static_cast<std::size_t>(index)] : 0;
@@ -141,9 +146,9 @@ wide minus(wide a, const wide& b) {
   return a;
 }
 
-// A division's whole part has decimals + 1 digits, or one more when the writer's exponent
-// estimate is one short: it is below 10^(decimals + 2), which takes this many bits.
-constexpr int quotientbits = std::bit_width(integerpower(10, decimals + 2) - 1);
+// A division's whole part has `scaleddigits` digits, or one more when the writer's exponent
+// estimate is one short: it is below 10^(scaleddigits + 1), which takes this many bits.
+constexpr int quotientbits = std::bit_width(integerpower(10, scaleddigits + 1) - 1);
 
 scaled scalewide(std::uint32_t m, int e, int k) {
   const wide mantissa{m};
@@ -176,7 +181,7 @@ scaled scalewide(std::uint32_t m, int e, int k) {
 }  // namespace
 
 scaled scale(std::uint32_t m, int e, int k) {
-  assert(m < (1u << 24));
+  assert(m < (std::uint32_t{1} << binary32::significandbits));
   const bool narrow = k >= 0 ? k <= narrowfivelimit : e <= narrowtwolimit;
   return narrow ? scalenarrow(m, e, k) : scalewide(m, e, k);
 }

@@ -18,9 +18,14 @@ constexpr std::uint64_t integerpower(std::uint64_t base, int exponent) {
   return result;
 }
 
+// The digits of the results `scale` is built for: a value brought to `scaleddigits` digits, or
+// one more (the writer's decimals and its units digit). Its tables and widths follow from it.
+inline constexpr int scaleddigits = 7;
+
 // The value m x 2^e x 10^k, for a binary32 significand m (below 2^24) and exponent e (-149 to
-// 104), and the k the writer uses: from -32 up to 51. For k < 0 the value m x 2^e must be a
-// whole number (e >= 0) and the result below 2^27; otherwise the result below 2^64.
+// 104), and a k that brings it to `scaleddigits` digits or a few more: from -32 up to 51. For
+// k < 0 the value m x 2^e must be a whole number (e >= 0) and the result below 2^27; otherwise
+// the result below 2^64.
 scaled scale(std::uint32_t m, int e, int k);
 
 }  // namespace numtext

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "numtext/binary32.hpp"
 #include "numtext/exactscale.hpp"
 
 // Written by hand rather than with std::to_chars or printf: those round an exact tie at the
@@ -15,16 +16,10 @@
 namespace numtext {
 namespace {
 
-// The binary32 layout: sign, 8 exponent bits biased by 127, 23 fraction bits. A value is the
-// whole significand m times 2^e.
-constexpr int fractionbits = 23;
-constexpr std::uint32_t fractionmask = (std::uint32_t{1} << fractionbits) - 1;
-constexpr std::uint32_t implicitbit = std::uint32_t{1} << fractionbits;
-constexpr unsigned exponentmask = 0xff;
-constexpr int exponentbias = 127;
-constexpr int signshift = 31;
-constexpr int normalexponentoffset = exponentbias + fractionbits;  // e = biased - 150
-constexpr int subnormalexponent = 1 - normalexponentoffset;        // e = -149
+using binary32::floorlog10pow2;
+
+// The exact scaling is built for results of the units digit and the decimals.
+static_assert(scaleddigits == decimals + 1);
 
 // Fixed notation for decimal exponents from -4 (as C's general notation) to `decimals`, where
 // the significant digits of the scientific form would end.
@@ -37,12 +32,6 @@ constexpr std::uint64_t decimalunit = integerpower(10, decimals);  // one, in la
 constexpr std::uint64_t fixedwholelowest = integerpower(10, decimals + fixedlowest);
 constexpr std::uint64_t fixedwholebeyond = integerpower(10, decimals + fixedhighest + 1);
 static_assert(fixeddigits == fixedhighest + 1);  // below 10^(fixedhighest + 1) in fixed notation
-
-// floor(x log10 2), exact for |x| up to 1650, well beyond the binary32 exponents.
-int floorlog10pow2(int x) {
-  assert(x >= -1650 && x <= 1650);
-  return (x * 78913) >> 18;
-}
 
 // The digit stage's result: the magnitude rounded to `decimals` decimals, as a whole number of
 // units of the last decimal. In fixed notation that is the magnitude itself, below
@@ -107,14 +96,14 @@ char* writedecimals(std::uint64_t fraction, char* out) {
   return out;
 }
 
-char* print(const decimalform& form, char* out) {
+char* writedecimalform(const decimalform& form, char* out) {
   out = std::to_chars(out, out + fixeddigits, form.units / decimalunit).ptr;
   out = writedecimals(form.units % decimalunit, out);
   if (!form.scientific) return out;
   *out++ = 'e';
   *out++ = form.exponent < 0 ? '-' : '+';
   const int magnitude = form.exponent < 0 ? -form.exponent : form.exponent;
-  assert(magnitude <= 45);  // from 1.4e-45 to 3.4e+38
+  assert(magnitude <= -binary32::lowestdecimalexponent);
   if (magnitude < 10) *out++ = '0';
   return std::to_chars(out, out + exponentdigits, magnitude).ptr;
 }
@@ -123,17 +112,18 @@ char* print(const decimalform& form, char* out) {
 
 char* formatreal(float value, char* out) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
-  const bool negative = (bits >> signshift) != 0;
-  const unsigned biased = (bits >> fractionbits) & exponentmask;
-  const std::uint32_t fraction = bits & fractionmask;
-  if (biased == exponentmask)
+  const bool negative = (bits >> binary32::signshift) != 0;
+  const unsigned biased = (bits >> binary32::fractionbits) & binary32::exponentmask;
+  const std::uint32_t fraction = bits & binary32::fractionmask;
+  if (biased == binary32::exponentmask)
     return writetext(fraction != 0 ? "nan" : negative ? "-inf" : "inf", out);
   if (biased == 0 && fraction == 0) return writetext("0", out);
   if (negative) *out++ = '-';
 
-  const std::uint32_t m = biased != 0 ? fraction | implicitbit : fraction;
-  const int e = biased != 0 ? static_cast<int>(biased) - normalexponentoffset : subnormalexponent;
-  return print(todecimal(m, e), out);
+  const std::uint32_t m = biased != 0 ? fraction | binary32::implicitbit : fraction;
+  const int e = biased != 0 ? static_cast<int>(biased) - binary32::normalexponentoffset
+                            : binary32::lowestexponent;
+  return writedecimalform(todecimal(m, e), out);
 }
 
 }  // namespace numtext

@@ -4,6 +4,8 @@
 // dropped. Zeros of either sign write 0; infinities write inf and -inf, and not-a-number nan.
 #pragma once
 
+#include "numtext/binary32.hpp"
+
 namespace numtext {
 
 // The decimals written, the streams' default; the texts' bounds below follow from it.
@@ -16,8 +18,13 @@ static_assert(decimals == 6, "the writer is derived and checked for six decimals
 // Fixed notation runs up to the decimal exponent `decimals`, so its whole part has at most
 // decimals + 1 digits.
 inline constexpr int fixeddigits = decimals + 1;
-// Binary32 decimal exponents run from -45 to 38: two digits.
-inline constexpr int exponentdigits = 2;
+// The digits of the largest decimal exponent's magnitude, 45.
+inline constexpr int exponentdigits = [] {
+  int digits = 1;
+  for (int rest = -binary32::lowestdecimalexponent; rest >= 10; rest /= 10) ++digits;
+  return digits;
+}();
+static_assert(-binary32::lowestdecimalexponent >= binary32::highestdecimalexponent);
 
 // The longest texts of each form: '-', the whole digits, the point and the decimals; '-', one
 // digit, the point, the decimals, 'e', the exponent's sign and digits; and "-inf".

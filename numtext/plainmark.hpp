@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "numtext/textruns.hpp"
+#include "numtext/binary32.hpp"
+#include "numtext/characters.hpp"
 
 namespace numtext {
 
@@ -21,9 +22,9 @@ static_assert(
       for (std::ptrdiff_t k = 0; k <= plaindigits; ++k, power *= 10) {
         if (exactpowers[k] != static_cast<float>(power)) return false;
       }
-      return power / 10 < std::int64_t{1} << 24;
+      return power / 10 < std::int64_t{1} << binary32::significandbits;
     }(),
-    "exactpowers holds 10^0 to 10^plaindigits, each below 2^24");
+    "exactpowers holds 10^0 to 10^plaindigits, each an exact float");
 // The characters of a plain mark: its digits and a point, all that the short way looks at.
 inline constexpr std::ptrdiff_t plainlength = plaindigits + 1;
 

@@ -1,31 +1,9 @@
-// The characters of number text, and long runs of them taken a machine word at a time: the
-// one definition of a digit, of white space and of a sign that every reader uses.
+// Long runs of number text's characters, taken a machine word at a time.
 #pragma once
 
+#include "numtext/characters.hpp"
+
 namespace numtext {
-
-// The value of a decimal digit character; 10 or more for any other character.
-inline unsigned decimalvalue(char c) {
-  return static_cast<unsigned char>(c - '0');
-}
-inline bool isdecimaldigit(char c) {
-  return decimalvalue(c) < 10;
-}
-
-// Blank, horizontal tab, line feed, vertical tab, form feed and carriage return.
-inline bool iswhitespace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-inline bool isexponentmark(char c) {
-  return c == 'e' || c == 'E';
-}
-
-// Consumes an optional '+' or '-' at `p`, which is not at the end; true when it was '-'.
-inline bool takesign(const char*& p) {
-  if (*p != '+' && *p != '-') return false;
-  return *p++ == '-';
-}
 
 // Each returns the end of the run that starts at `p`: the first character in [p, last) that is
 // not white space, not a decimal digit, or not '0'; `last` when there is none.
