@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(static_cast<std::size_t>(gotint.stop - text.data()) == wantint.consumed);
   check(!wantint.ok || gotint.value == wantint.value);
 
-  const numtext::realparse gotreal = numtext::parsereal(text.data(), text.data() + text.size());
+  const numtext::parsedreal gotreal = numtext::parsereal(text.data(), text.data() + text.size());
   const referencereal wantreal = readrealreference(text);
   check(gotreal.ok == wantreal.ok);
   check(static_cast<std::size_t>(gotreal.stop - text.data()) == wantreal.consumed);

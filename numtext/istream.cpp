@@ -6,27 +6,27 @@
 namespace numtext {
 
 istream& istream::operator>>(std::int16_t& target) {
-  intscan state;
-  if (prepare() && skiptonumber() && scannumber(state)) target = intvalue(state);
+  intscanner state;
+  if (prepare() && skiptonumber() && scannumber(state)) target = scannedvalue(state);
   return *this;
 }
 
-// Every read of a real that readreal does not settle: a longer run of white space, a sign or a
+// Every read of a real that extractreal does not settle: a longer run of white space, a sign or a
 // leading point, more than seven digits, an exponent, a number that runs to the end of the buffer,
 // and a number not yet read. A terminal hands over one line per read, so a typed mark arrives in
 // the refill here, and the short way is tried again on it.
-void istream::scanreal(float& target) {
+void istream::extractreallongway(float& target) {
   if (!skiptonumber()) return;
   const char* p = next_;
   if (takeplainmark(p, end_, false, target)) {
     next_ = p;
     return;
   }
-  realscan state;
-  if (scannumber(state)) target = realvalue(state);
+  realscanner state;
+  if (scannumber(state)) target = scannedvalue(state);
 }
 
-bool istream::refuse() {
+bool istream::failread() {
   // Nothing is read once the input has ended or failed. The read stored nothing, so the stream
   // counts as failed from here on.
   state_ |= failbit;

@@ -36,7 +36,7 @@ class istream {
     // Each mark costs a prompt, the tie's write and this read, so the pieces on that path are
     // inline (this read, the short way to a plain mark, the prompt's number, the write's
     // wrapper): the system call is then the only call on it.
-    if (prepare()) readreal(target);
+    if (prepare()) extractreal(target);
     return *this;
   }
 
@@ -48,7 +48,7 @@ class istream {
  private:
   // Before a read: false when the stream has already failed or ended, else flushes the tie.
   bool prepare() {
-    if (state_ != 0) return refuse();
+    if (state_ != 0) return failread();
     if (tie_ != nullptr) tie_->flush();
     return true;
   }
@@ -60,8 +60,8 @@ class istream {
     next_ = p;
     return p != end_ || findnumber();
   }
-  bool refuse();
-  void readreal(float& target) {
+  bool failread();
+  void extractreal(float& target) {
     // Usually a single line break or blank comes before a plain mark that lies whole in the
     // buffer: read it in one pass, and leave anything else to the scanner.
     const char* p = next_;
@@ -71,9 +71,9 @@ class istream {
       next_ = p;
       return;
     }
-    scanreal(target);
+    extractreallongway(target);
   }
-  [[gnu::noinline]] void scanreal(float& target);
+  [[gnu::noinline]] void extractreallongway(float& target);
   template <class Scan>
   bool scannumber(Scan& state);
   bool findnumber();

@@ -15,8 +15,8 @@ unsigned digitvalue(char c) {
 
 }  // namespace
 
-scanstep scan(intscan& s, const char* p, const char* last) {
-  using phase = intscan::phase;
+scanstep scan(intscanner& s, const char* p, const char* last) {
+  using phase = intscanner::phase;
   for (;;) {
     if (p == last) return {p, scanstatus::more};
     switch (s.at) {
@@ -66,21 +66,21 @@ scanstep scan(intscan& s, const char* p, const char* last) {
   }
 }
 
-scanstatus finish(const intscan& s) {
-  using phase = intscan::phase;
+scanstatus finish(const intscanner& s) {
+  using phase = intscanner::phase;
   return s.at == phase::afterzero || s.at == phase::digits ? scanstatus::done : scanstatus::failed;
 }
 
-std::int16_t intvalue(const intscan& s) {
+std::int16_t scannedvalue(const intscanner& s) {
   const std::uint32_t value = s.negative ? 0u - s.value : s.value;
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
 intparse parseint(const char* first, const char* last) {
-  intscan state;
+  intscanner state;
   scanstep step = scan(state, first, last);
   if (step.status == scanstatus::more) step.status = finish(state);
-  return {intvalue(state), step.stop, step.status == scanstatus::done};
+  return {scannedvalue(state), step.stop, step.status == scanstatus::done};
 }
 
 }  // namespace numtext

@@ -13,7 +13,7 @@
 
 namespace numtext {
 
-struct intscan {
+struct intscanner {
   enum class phase : unsigned char { sign, first, afterzero, hexfirst, digits };
   phase at = phase::sign;
   bool negative = false;
@@ -22,13 +22,13 @@ struct intscan {
 };
 
 // Takes the characters of [p, last) into `s`.
-scanstep scan(intscan& s, const char* p, const char* last);
+scanstep scan(intscanner& s, const char* p, const char* last);
 
 // The input ended after everything fed so far: done or failed.
-scanstatus finish(const intscan& state);
+scanstatus finish(const intscanner& state);
 
 // The value of a completed scan.
-std::int16_t intvalue(const intscan& state);
+std::int16_t scannedvalue(const intscanner& state);
 
 struct intparse {
   std::int16_t value;

@@ -24,7 +24,7 @@ constexpr std::int64_t exponentlimit = 1'000'000'000'000;
 // Takes the run of digits that starts at `p` into the state and returns where it ends. Leading
 // zeros and the digits beyond those kept are passed over a word at a time, and past the kept
 // digits only whether one is not '0' matters, which is looked for until one is found.
-const char* takedigits(realscan& s, const char* p, const char* last, bool fraction) {
+const char* takedigits(realscanner& s, const char* p, const char* last, bool fraction) {
   const char* const start = p;
   if (s.ndigits == 0 && *p == '0') {
     // Leading zeros only move the point.
@@ -51,14 +51,14 @@ const char* takedigits(realscan& s, const char* p, const char* last, bool fracti
   return end;
 }
 
-float withsign(const realscan& s, float magnitude) {
+float withsign(const realscanner& s, float magnitude) {
   return s.negative ? -magnitude : magnitude;
 }
 
 }  // namespace
 
-scanstep scan(realscan& s, const char* p, const char* last) {
-  using phase = realscan::phase;
+scanstep scan(realscanner& s, const char* p, const char* last) {
+  using phase = realscanner::phase;
   for (;;) {
     if (p == last) return {p, scanstatus::more};
     switch (s.at) {
@@ -103,8 +103,8 @@ scanstep scan(realscan& s, const char* p, const char* last) {
   }
 }
 
-scanstatus finish(const realscan& s) {
-  using phase = realscan::phase;
+scanstatus finish(const realscanner& s) {
+  using phase = realscanner::phase;
   const bool complete = s.at == phase::exponent ||
                         ((s.at == phase::integer || s.at == phase::fraction) && s.sawdigit);
   return complete ? scanstatus::done : scanstatus::failed;
@@ -114,7 +114,7 @@ scanstatus finish(const realscan& s) {
 // exactly as the whole text does, so the conversion reads that short text. fast_float rounds
 // correctly on every compiler and library; the standard library's conversion does not (GCC 11
 // rejects subnormal results, libc++ has none for floats).
-float realvalue(const realscan& s) {
+float scannedvalue(const realscanner& s) {
   if (s.ndigits == 0) return withsign(s, 0.0f);
   // "0.", the digits, the stand-in digit, 'e', and the exponent: a sign and up to digits10 + 1
   // digits. The digits follow a point because fast_float reads a fraction eight digits at a
@@ -136,7 +136,7 @@ float realvalue(const realscan& s) {
   return withsign(s, std::min(magnitude, std::numeric_limits<float>::max()));
 }
 
-realparse parsereal(const char* first, const char* last) {
+parsedreal parsereal(const char* first, const char* last) {
   // The short way reads up to the character after a plain mark's longest text. A shorter text
   // is read from a copy that a zero byte ends.
   char head[plainlength + 1];
@@ -151,10 +151,10 @@ realparse parsereal(const char* first, const char* last) {
   float value = 0;
   if (takeplainmark(p, text + (last - first), true, value))
     return {value, first + (p - text), true};
-  realscan state;
+  realscanner state;
   scanstep step = scan(state, first, last);
   if (step.status == scanstatus::more) step.status = finish(state);
-  return {step.status == scanstatus::done ? realvalue(state) : 0.0f, step.stop,
+  return {step.status == scanstatus::done ? scannedvalue(state) : 0.0f, step.stop,
           step.status == scanstatus::done};
 }
 

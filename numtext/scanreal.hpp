@@ -21,7 +21,7 @@ namespace numtext {
 // against every halfway point.
 inline constexpr int keptdigits = 113;
 
-struct realscan {
+struct realscanner {
   enum class phase : unsigned char {
     sign,
     integer,
@@ -42,21 +42,21 @@ struct realscan {
 };
 
 // Takes the characters of [p, last) into `s`.
-scanstep scan(realscan& s, const char* p, const char* last);
+scanstep scan(realscanner& s, const char* p, const char* last);
 
 // The input ended after everything fed so far: done or failed.
-scanstatus finish(const realscan& state);
+scanstatus finish(const realscanner& state);
 
 // The value of a completed scan, correctly rounded (ties to even).
-float realvalue(const realscan& state);
+float scannedvalue(const realscanner& state);
 
-struct realparse {
+struct parsedreal {
   float value;
   const char* stop;
   bool ok;
 };
 
 // Reads one real from the start of [first, last); the range's end ends the input.
-realparse parsereal(const char* first, const char* last);
+parsedreal parsereal(const char* first, const char* last);
 
 }  // namespace numtext

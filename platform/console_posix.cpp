@@ -31,7 +31,7 @@ constexpr std::size_t keybytes = 32;
 // SIGKILL and SIGSTOP cannot be caught; the stops are handled on their own; SIGCONT brings the
 // wait mode back; and those ignored by default end nothing (on the systems with SIGINFO, the
 // BSDs and macOS, SIGIO is ignored by default too).
-bool isending(int signo) {
+bool endsbydefault(int signo) {
   switch (signo) {
     case SIGKILL:
     case SIGSTOP:
@@ -111,14 +111,14 @@ bool samemode(const struct termios& a, const struct termios& b) {
   return true;
 }
 
-// The user's mode as the wait needs it: no line editing and no echo, so that one key, unseen,
-// ends the wait; a read waits for one byte however the user set VMIN and VTIME. ISIG stays, so
-// that Ctrl-C and Ctrl-Z still signal.
+// The user's mode as the wait needs it; everything else stays as the user set it.
 struct termios waitmodefor(const struct termios& user) {
   struct termios mode = user;
-  mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  mode.c_cc[VMIN] = 1;
-  mode.c_cc[VTIME] = 0;
+  mode.c_lflag &= static_cast<tcflag_t>(~ICANON);  // a key, not a line, ends the read
+  mode.c_lflag &= static_cast<tcflag_t>(~ECHO);    // the key is not shown
+  // ISIG stays, so that Ctrl-C and Ctrl-Z still signal; IXON and the output flags stay too.
+  mode.c_cc[VMIN] = 1;   // a read waits for one byte, whatever the user set
+  mode.c_cc[VTIME] = 0;  // and for as long as it takes
   return mode;
 }
 
@@ -135,7 +135,7 @@ void taketerminal() {
   setmode(waitmode, TCSANOW);
 }
 
-void onending(int signo) {
+void restorethenend(int signo) {
   setmode(savedmode, TCSANOW);
   ::signal(signo, SIG_DFL);
   ::raise(signo);  // delivered on return from the handler, ending the process as usual
@@ -183,10 +183,10 @@ void catchsignals() {
   sigfillset(&action.sa_mask);
   sigdelset(&action.sa_mask, SIGTTOU);
   sigdelset(&action.sa_mask, SIGTTIN);
-  action.sa_handler = onending;
+  action.sa_handler = restorethenend;
   sigemptyset(&guarded);
   for (int signo = 1; signo <= lastsignal(); ++signo) {
-    if (isending(signo)) catchone(signo, action);
+    if (endsbydefault(signo)) catchone(signo, action);
   }
   stopaction = action;
   stopaction.sa_handler = onstop;

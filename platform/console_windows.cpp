@@ -13,7 +13,7 @@ DWORD savedmode = 0;
 // The status Windows gives a program that Ctrl-C, Ctrl-Break or closing the console ends.
 constexpr UINT endedbyconsole = 0xC000013AU;  // STATUS_CONTROL_C_EXIT
 
-BOOL WINAPI onending(DWORD event) {
+BOOL WINAPI restorethenend(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
     return FALSE;
   }
@@ -53,7 +53,7 @@ void waitkey() {
   waitinput = GetStdHandle(STD_INPUT_HANDLE);
   if (!GetConsoleMode(waitinput, &savedmode)) return;  // not a console: nothing to wait on
   // The handler goes in before the mode changes, so no ending finds the mode unrestored.
-  SetConsoleCtrlHandler(onending, TRUE);
+  SetConsoleCtrlHandler(restorethenend, TRUE);
   SetConsoleMode(waitinput, savedmode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
   // One key press straight from the console input, not from the stream's buffer. Key releases
   // (such as that of the Enter that ended the last line) and modifier keys alone do not count.
@@ -70,7 +70,7 @@ void waitkey() {
   // anything else typed meanwhile go with it, so that none of it reaches the next program.
   FlushConsoleInputBuffer(waitinput);
   SetConsoleMode(waitinput, savedmode);
-  SetConsoleCtrlHandler(onending, FALSE);
+  SetConsoleCtrlHandler(restorethenend, FALSE);
 }
 
 }  // namespace platform

@@ -6,8 +6,8 @@
 
 #include "numtext/scanstep.hpp"
 
-template <class Scan, class Value, class ValueOf>
-bool feedonebyone(std::string_view text, Value& value, std::size_t& consumed, ValueOf valueof) {
+template <class Scan, class Value>
+bool feedonebyone(std::string_view text, Value& value, std::size_t& consumed) {
   Scan state;
   numtext::scanstatus status = numtext::scanstatus::more;
   consumed = 0;
@@ -19,6 +19,6 @@ bool feedonebyone(std::string_view text, Value& value, std::size_t& consumed, Va
     if (status != numtext::scanstatus::more) break;
   }
   if (status == numtext::scanstatus::more) status = finish(state);
-  if (status == numtext::scanstatus::done) value = valueof(state);
+  if (status == numtext::scanstatus::done) value = scannedvalue(state);
   return status == numtext::scanstatus::done;
 }

@@ -223,7 +223,7 @@ checkresult checkblock(std::uint64_t first, std::uint64_t last, std::uint64_t st
 
     std::size_t joinedsize = 0;
     for (int t = 0; t < 6; ++t) {
-      const numtext::realparse got = numtext::parsereal(texts[t], texts[t] + sizes[t]);
+      const numtext::parsedreal got = numtext::parsereal(texts[t], texts[t] + sizes[t]);
       texts[t][sizes[t]] = '\0';
       if (!got.ok || got.stop != texts[t] + sizes[t] ||
           std::bit_cast<std::uint32_t>(got.value) != std::bit_cast<std::uint32_t>(want[t])) {

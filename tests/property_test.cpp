@@ -28,7 +28,7 @@ std::uint32_t bitsof(float value) {
 }
 
 void expectreadsasreference(const std::string& text) {
-  const numtext::realparse got = numtext::parsereal(text.data(), text.data() + text.size());
+  const numtext::parsedreal got = numtext::parsereal(text.data(), text.data() + text.size());
   const referencereal want = readrealreference(text);
   ASSERT_EQ(got.ok, want.ok) << text;
   ASSERT_EQ(static_cast<std::size_t>(got.stop - text.data()), want.consumed) << text;

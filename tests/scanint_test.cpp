@@ -37,7 +37,7 @@ TEST_P(IntText, GivesTheSameResultWhenFedOneCharacterAtATime) {
   const intcase& c = GetParam();
   std::int16_t value = 12345;
   std::size_t consumed = 0;
-  const bool ok = feedonebyone<numtext::intscan>(c.text, value, consumed, numtext::intvalue);
+  const bool ok = feedonebyone<numtext::intscanner>(c.text, value, consumed);
   EXPECT_EQ(ok, c.ok);
   if (c.ok) {
     EXPECT_EQ(value, c.value);

@@ -48,7 +48,7 @@ class RealText : public testing::TestWithParam<realcase> {};
 
 TEST_P(RealText, ReadsTheNearestFloatAndStopsWhereTheNumberEnds) {
   const realcase& c = GetParam();
-  const numtext::realparse got = numtext::parsereal(c.text.data(), c.text.data() + c.text.size());
+  const numtext::parsedreal got = numtext::parsereal(c.text.data(), c.text.data() + c.text.size());
   EXPECT_EQ(got.ok, c.ok);
   if (c.ok) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), std::bit_cast<std::uint32_t>(c.value))
@@ -61,7 +61,7 @@ TEST_P(RealText, GivesTheSameResultWhenFedOneCharacterAtATime) {
   const realcase& c = GetParam();
   float value = 12345.0f;
   std::size_t consumed = 0;
-  const bool ok = feedonebyone<numtext::realscan>(c.text, value, consumed, numtext::realvalue);
+  const bool ok = feedonebyone<numtext::realscanner>(c.text, value, consumed);
   EXPECT_EQ(ok, c.ok);
   if (c.ok) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.value));
@@ -100,11 +100,11 @@ TEST_P(RealText, ReadsNothingPastItsRange) {
   const std::string& text = GetParam().text;
   for (std::size_t size = 0; size <= text.size(); ++size) {
     const std::string alone = text.substr(0, size);
-    const numtext::realparse expected = numtext::parsereal(alone.data(), alone.data() + size);
+    const numtext::parsedreal expected = numtext::parsereal(alone.data(), alone.data() + size);
     const auto exactsize = std::make_unique<char[]>(size);
     std::memcpy(exactsize.get(), text.data(), size);
     for (const char* first : {text.data(), static_cast<const char*>(exactsize.get())}) {
-      const numtext::realparse got = numtext::parsereal(first, first + size);
+      const numtext::parsedreal got = numtext::parsereal(first, first + size);
       ASSERT_EQ(got.ok, expected.ok) << "first " << size << " characters";
       ASSERT_EQ(got.stop - first, expected.stop - alone.data())
           << "first " << size << " characters";
