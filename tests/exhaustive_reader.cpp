@@ -243,7 +243,7 @@ checkresult checkblock(std::uint64_t first, std::uint64_t last, std::uint64_t st
     }
     // The stream, handed the six texts 1 to 61 bytes per read as the point moves on, so that
     // refills fall at every place in them.
-    inparts source{joined, joinedsize, 0, 1 + (bits / stride) % 61};
+    inparts source{joined, joinedsize, 0, static_cast<std::size_t>(1 + (bits / stride) % 61)};
     numtext::istream in(numtext::bytesource{inparts::read, &source}, nullptr);
     for (int t = 0; t < 6; ++t) {
       float got = -1;
