@@ -2,4 +2,6 @@
 #   cmake -S . -B build-armel -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake
 set(crosstriple arm-linux-gnueabi)
 set(crossprocessor armv5tel)
+set(debianarchitecture armel)
+set(crossqemu arm)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

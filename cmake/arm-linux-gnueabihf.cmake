@@ -2,4 +2,6 @@
 #   cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake
 set(crosstriple arm-linux-gnueabihf)
 set(crossprocessor armv7l)
+set(debianarchitecture armhf)
+set(crossqemu arm)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

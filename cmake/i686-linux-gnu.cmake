@@ -2,4 +2,5 @@
 #   cmake -S . -B build-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
 set(crosstriple i686-linux-gnu)
 set(crossprocessor i686)
+set(debianarchitecture i386)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -2,4 +2,6 @@
 #   cmake -S . -B build-ppc64el -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc64le-linux-gnu.cmake
 set(crosstriple powerpc64le-linux-gnu)
 set(crossprocessor ppc64le)
+set(debianarchitecture ppc64el)
+set(crossqemu ppc64le)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "childguard.hpp"
 #include "dialoguetext.hpp"
@@ -111,7 +112,7 @@ class SharedInput : public testing::TestWithParam<sharedinput> {};
 TEST_P(SharedInput, TheNextProgramReadsFromWhereTheProgramStopped) {
   const sharedinput& s = GetParam();
   const tempfile input(s.file);
-  EXPECT_EQ(outputon(input, MARKREPORT_PATH " > /dev/null; cat"), s.left);
+  EXPECT_EQ(outputon(input, (programcommandline() + " > /dev/null; cat").c_str()), s.left);
 }
 
 const std::string longrest(100'000, 'z');
@@ -154,6 +155,8 @@ TEST_P(OutputLimit, AWriteThatFailsEndsWithStatusTwo) {
   const sizelimit& l = GetParam();
   const tempfile input(shortinput);
   const tempfile output("");
+  std::vector<std::string> command = programcommand();
+  const std::vector<char*> argv = argumentvector(command);
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   guardchild(pid);
@@ -163,7 +166,7 @@ TEST_P(OutputLimit, AWriteThatFailsEndsWithStatusTwo) {
     ::signal(SIGXFSZ, SIG_IGN);
     if (!std::freopen(input.path.c_str(), "r", stdin)) ::_exit(126);
     if (!std::freopen(output.path.c_str(), "w", stdout)) ::_exit(126);
-    ::execl(MARKREPORT_PATH, MARKREPORT_PATH, static_cast<char*>(nullptr));
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;

@@ -1,11 +1,14 @@
 #!/bin/sh
 # Installs the build into a temporary prefix, or packs it as a Debian package and extracts
 # that, then runs the installed program on piped input and lints the manual page.
-# Usage: install_test.sh BUILD_DIR (install|package). Exits 77 (skipped) when a tool it needs
-# is missing, saying which.
+# Usage: install_test.sh BUILD_DIR (install|package) [RUNNER...], the runner (an emulator and
+# its arguments) starting a program built for another architecture. Exits 77 (skipped) when a
+# tool it needs is missing, saying which.
 set -eu
 build=$1
 what=$2
+shift 2
+runner="$*"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -53,7 +56,7 @@ expected='Enter number of Lessons : 1) Enter Mark:2) Enter Mark:3) Enter Mark:Av
 # A run that does not end is ended (where coreutils' timeout is there), and the test fails.
 limit=""
 command -v timeout > /dev/null && limit="timeout -s KILL 60"
-got=$(printf '3\n70\n85.5\n90\n' | $limit "$program") || { echo "the program failed or did not end: $got"; exit 1; }
+got=$(printf '3\n70\n85.5\n90\n' | $limit $runner "$program") || { echo "the program failed or did not end: $got"; exit 1; }
 [ "$got" = "$expected" ] || { echo "unexpected output: $got"; exit 1; }
 
 gzip -dc "$manual" > "$work/markreport.1"

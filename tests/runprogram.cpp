@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "childguard.hpp"
 
@@ -88,17 +89,12 @@ programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
 #endif
   // The program itself, or a runner that starts it (such as Wine for the Windows build), or a
   // shell command.
-  char runner[] = MARKREPORT_RUNNER;
-  char path[] = MARKREPORT_PATH;
-  char shell[] = "/bin/sh";
-  char dashc[] = "-c";
-  std::string command = setup.shellcommand != nullptr ? setup.shellcommand : "";
-  char* direct[] = {path, nullptr};
-  char* run[] = {runner, path, nullptr};
-  char* shellrun[] = {shell, dashc, command.data(), nullptr};
-  char** argv = setup.shellcommand != nullptr ? shellrun : runner[0] != '\0' ? run : direct;
+  std::vector<std::string> command =
+      setup.shellcommand != nullptr ? std::vector<std::string>{"/bin/sh", "-c", setup.shellcommand}
+                                    : programcommand();
+  const std::vector<char*> argv = argumentvector(command);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ) != 0 || pid <= 0) {
+  if (::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0 || pid <= 0) {
     std::abort();
   }
   guardchild(pid);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "programcommand.hpp"
+
 struct programrun {
   std::string output;
   int status;            // the exit status, or 128 + the signal that ended it

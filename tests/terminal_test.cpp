@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -57,13 +58,16 @@ void asfromashell() {
 // a test puts a fault into one of its system calls; empty to start the program itself. Made
 // before the fork, so that the child only reads it.
 std::vector<char*> underargv;
+// And the program's own command, for every other run.
+std::vector<std::string> programwords = programcommand();
+const std::vector<char*> programargv = argumentvector(programwords);
 
 [[noreturn]] void runprogramhere() {
   if (!underargv.empty()) {
     ::execvp(underargv[0], underargv.data());
     ::_exit(127);
   }
-  ::execl(MARKREPORT_PATH, MARKREPORT_PATH, static_cast<char*>(nullptr));
+  ::execvp(programargv[0], programargv.data());
   ::_exit(127);
 }
 
@@ -365,7 +369,7 @@ class Terminal : public testing::Test {
   // Starts the next program under `command` (its arguments; the program's path follows them).
   void startunder(std::vector<std::string> command) {
     under = std::move(command);
-    under.emplace_back(MARKREPORT_PATH);
+    for (std::string& word : programcommand()) under.push_back(std::move(word));
     underargv.clear();
     for (std::string& argument : under) underargv.push_back(argument.data());
     underargv.push_back(nullptr);
@@ -490,7 +494,15 @@ TEST_P(EndingSignal, DuringTheWaitRestoresTheModeAndEndsByThatSignal) {
   const int signo = GetParam();
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(runtothewait());
-  ASSERT_TRUE(sendsignal(pid, signo));
+  ASSERT_GT(pid, 0);
+  if (::kill(pid, signo) != 0) {
+    const int error = errno;
+    if (error == EINVAL && behindrunner) {
+      GTEST_SKIP() << "the emulator the tests run under cannot carry signal " << signo
+                   << ": qemu-user keeps the highest real-time signals for itself";
+    }
+    FAIL() << std::strerror(error);
+  }
   const int status = finish();
   ASSERT_TRUE(WIFSIGNALED(status)) << screen;
   EXPECT_EQ(WTERMSIG(status), signo);
@@ -714,7 +726,10 @@ TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   if (h.modemdrop) {
 #if defined(TIOCVHANGUP)
-    if (::ioctl(slave, TIOCVHANGUP) != 0) GTEST_SKIP() << "hanging up a terminal needs root here";
+    if (::ioctl(slave, TIOCVHANGUP) != 0) {
+      GTEST_SKIP() << "a terminal line cannot be hung up here: " << std::strerror(errno)
+                   << (errno == EPERM ? " (it needs root)" : "");
+    }
 #else
     GTEST_SKIP() << "this system has no call that hangs up a terminal line";
 #endif

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ptyio.hpp"
 #include "runprogram.hpp"
@@ -54,10 +55,12 @@ class WineConsole : public testing::TestWithParam<finalkey> {};
 TEST_P(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
   const finalkey& key = GetParam();
   int master = -1;
+  std::vector<std::string> command = programcommand();
+  const std::vector<char*> argv = argumentvector(command);
   const pid_t pid = forkonterminal(master);
   if (pid < 0) GTEST_SKIP() << "no pseudo-terminal can be opened here";
   if (pid == 0) {
-    ::execl(MARKREPORT_RUNNER, MARKREPORT_RUNNER, MARKREPORT_PATH, static_cast<char*>(nullptr));
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   std::string screen;
