@@ -35,6 +35,11 @@ if(NOT WIN32)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross-build's toolchain file names the Debian architecture it builds for; otherwise the
+# package is for the build machine's, as dpkg names it.
+if(debianarchitecture)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debianarchitecture})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries a dynamically linked executable needs become the package's dependencies.

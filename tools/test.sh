@@ -22,18 +22,12 @@ if [ -n "$need" ]; then
     echo "Install these (Debian package names) and run again:$need" >&2
     exit 1
   fi
-  if [ "$(id -u)" -eq 0 ]; then
-    sudo=""
-  elif command -v sudo > /dev/null; then
-    sudo=sudo
-  else
-    echo "Installing$need needs root or sudo." >&2
-    exit 1
-  fi
+  . tools/asroot.sh
   echo "Installing the test suite's Debian packages:$need"
-  $sudo apt-get update -qq
+  asroot "Installing$need" apt-get update -qq
   # shellcheck disable=SC2086 # one word per package
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $need
+  asroot "Installing$need" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    --no-install-recommends $need
 fi
 
 jobs=$(nproc 2> /dev/null || echo 2)
