@@ -6,8 +6,8 @@
 # ARCHITECTURE is a Debian architecture name: amd64, arm64, armel, armhf, i386, mips64el,
 # mipsel, ppc64el or s390x; by default the build machine's. Another than the build machine's is
 # cross-built with its toolchain file in cmake/, and its dependencies are found against that
-# architecture's own libraries, installed beside the machine's own (as root or through sudo,
-# when they are missing: the cross compiler, libc6:ARCH and libstdc++6:ARCH).
+# architecture's own libc6, libstdc++6 and libgcc-s1 from the archive. Installs what is missing
+# (the cross compiler, and the architecture in dpkg's list), as root or through sudo.
 set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "$1" && cd "$1" && pwd)
@@ -45,17 +45,19 @@ if [ "$architecture" != "$native" ]; then
     exit 2
   }
   cross="-DCMAKE_TOOLCHAIN_FILE=$toolchain"
-  if ! command -v "$triple-g++" > /dev/null ||
-    ! dpkg-query -W "libc6:$architecture" "libstdc++6:$architecture" > /dev/null 2>&1; then
-    . "$source/tools/asroot.sh"
-    what="Installing g++-$triple libc6:$architecture libstdc++6:$architecture"
-    echo "$what" >&2
+  . "$source/tools/asroot.sh"
+  what="Building the $architecture package"
+  if ! command -v "$triple-g++" > /dev/null; then
+    echo "Installing g++-$triple" >&2
+    asroot "$what" apt-get update -qq
+    asroot "$what" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+      --no-install-recommends "g++-$triple" > /dev/null
+  fi
+  if ! apt-cache show "libc6:$architecture" > /dev/null 2>&1; then
+    echo "Adding $architecture to the architectures packages are fetched for" >&2
     dpkg --print-foreign-architectures | grep -qx "$architecture" ||
       asroot "$what" dpkg --add-architecture "$architecture"
     asroot "$what" apt-get update -qq
-    asroot "$what" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-      --no-install-recommends "g++-$triple" "libc6:$architecture" "libstdc++6:$architecture" \
-      > /dev/null
   fi
   # The target's names for dpkg-buildflags and dpkg-shlibdeps: DEB_HOST_ARCH and the rest.
   eval "$(dpkg-architecture -a "$architecture" -s 2> /dev/null)"
@@ -65,6 +67,41 @@ SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
 build=$(mktemp -d)
 trap 'rm -rf "$build"' EXIT
+
+# The libraries a cross-built package links with are the architecture's own packages, unpacked
+# into a folder with a dpkg database of their own, where dpkg-shlibdeps finds them and their
+# symbols files. They are not installed beside the machine's: one architecture's libc6 must have
+# the very version of every other's, and the security archive carries no mipsel, so its libc6
+# lags an updated machine's.
+if [ -n "$cross" ]; then
+  libraries=$build/libraries
+  mkdir -p "$libraries/debs" "$libraries/root" "$libraries/admin/info" "$libraries/admin/updates"
+  (cd "$libraries/debs" && apt-get download -q=2 -o APT::Sandbox::User="$(id -un)" \
+    "libc6:$architecture" "libstdc++6:$architecture" "libgcc-s1:$architecture")
+  echo 1 > "$libraries/admin/info/format"  # file lists named package:architecture
+  printf '%s\n' "$native" "$architecture" > "$libraries/admin/arch"
+  : > "$libraries/admin/status"
+  for deb in "$libraries"/debs/*.deb; do
+    package=$(dpkg-deb -f "$deb" Package):$architecture
+    dpkg-deb -x "$deb" "$libraries/root"
+    dpkg-deb -e "$deb" "$libraries/control"
+    for kind in symbols shlibs; do
+      [ ! -f "$libraries/control/$kind" ] ||
+        cp "$libraries/control/$kind" "$libraries/admin/info/$package.$kind"
+    done
+    rm -rf "$libraries/control"
+    # Each file where it was unpacked, as the search for the libraries finds it.
+    dpkg-deb -c "$deb" | awk '{ print $6 }' | sed -n "s|^\./\(.\)|$libraries/root/\1|p" |
+      sed 's|/$||' > "$libraries/admin/info/$package.list"
+    {
+      dpkg-deb -f "$deb" Package Version Architecture Multi-Arch Maintainer Description
+      echo "Status: install ok installed"
+      echo
+    } >> "$libraries/admin/status"
+  done
+  export DPKG_ADMINDIR="$libraries/admin"
+  cross="$cross -DCPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$libraries/root/lib/$DEB_HOST_MULTIARCH;$libraries/root/usr/lib/$DEB_HOST_MULTIARCH"
+fi
 if command -v dpkg-buildflags > /dev/null; then
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS) CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS)
