@@ -3,6 +3,7 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -21,11 +22,27 @@ namespace {
 // over, so the exponent stays below 10^13 and its sum with the point's move fits 64 bits.
 constexpr std::int64_t exponentlimit = 1'000'000'000'000;
 
-// Takes the run of digits that starts at `p` into the state and returns where it ends. Leading
-// zeros and the digits beyond those kept are passed over a word at a time, and past the kept
-// digits only whether one is not '0' matters, which is looked for until one is found.
+// fast_float reads a number's text exactly where it lies while the written exponent has at most
+// this many significant digits: it stops adding digits to that exponent from 2^28 on.
+constexpr std::int64_t wholetextexponentdigits = 8;
+static_assert([] {
+  std::int64_t beyond = 1;  // 10^wholetextexponentdigits, above every such exponent
+  for (std::int64_t d = 0; d < wholetextexponentdigits; ++d) beyond *= 10;
+  return beyond <= std::int64_t{1} << 28;
+}());
+
+// Takes the run of digits that starts at `p`, which is not `last`, into the state and returns
+// where it ends. Leading zeros and the digits beyond those kept are passed over a word at a
+// time, and past the kept digits only whether one is not '0' matters, which is looked for until
+// one is found. Without keeping, the run is only passed over.
+template <bool keep>
 const char* takedigits(realscanner& s, const char* p, const char* last, bool fraction) {
   const char* const start = p;
+  if constexpr (!keep) {
+    p = skipdigits(p, last);
+    s.sawdigit |= p != start;
+    return p;
+  }
   if (s.ndigits == 0 && *p == '0') {
     // Leading zeros only move the point.
     p = skipzeros(p, last);
@@ -55,52 +72,86 @@ float withsign(const realscanner& s, float magnitude) {
   return s.negative ? -magnitude : magnitude;
 }
 
-}  // namespace
+// The nearest float to the unsigned number text [first, last), which fast_float reads whole;
+// beyond the largest finite value, that value.
+float nearestfinite(const char* first, const char* last) {
+  float magnitude = 0.0f;
+  [[maybe_unused]] const auto read = fast_float::from_chars(first, last, magnitude);
+  assert(read.ptr == last);
+  return std::min(magnitude, std::numeric_limits<float>::max());
+}
 
-scanstep scan(realscanner& s, const char* p, const char* last) {
+// The grammar, once, as a run of steps that the next range resumes where this one ended:
+// keeping what decides the rounding, or only finding where the number ends.
+template <bool keep>
+scanstep scanphases(realscanner& s, const char* p, const char* last) {
   using phase = realscanner::phase;
-  for (;;) {
-    if (p == last) return {p, scanstatus::more};
-    switch (s.at) {
-      case phase::sign:
-        s.negative = takesign(p);
-        s.at = phase::integer;
-        break;
-      case phase::integer:
-        p = takedigits(s, p, last, false);
-        if (p == last) return {p, scanstatus::more};
-        if (*p == '.') {
-          ++p;
-          s.at = phase::fraction;
-          break;
-        }
-        [[fallthrough]];
-      case phase::fraction:
-        p = takedigits(s, p, last, true);
-        if (p == last) return {p, scanstatus::more};
-        if (!s.sawdigit) return {p, scanstatus::failed};
-        if (!isexponentmark(*p)) return {p, scanstatus::done};
-        ++p;
-        s.at = phase::exponentsign;
-        break;
-      case phase::exponentsign:
-        s.exponentnegative = takesign(p);
-        s.at = phase::exponentfirst;
-        break;
-      case phase::exponentfirst:
-        if (!isdecimaldigit(*p)) return {p, scanstatus::failed};
-        s.at = phase::exponent;
-        break;
-      case phase::exponent:
-        if (s.exponent == 0 && *p == '0') p = skipzeros(p, last);  // leading zeros add nothing
+  const auto suspend = [&s, &p](phase at) {
+    s.at = at;
+    return scanstep{p, scanstatus::more};
+  };
+  if (p == last) return {p, scanstatus::more};
+  switch (s.at) {
+    case phase::sign:
+      s.negative = takesign(p);
+      if (p == last) return suspend(phase::integer);
+      [[fallthrough]];
+    case phase::integer:
+      p = takedigits<keep>(s, p, last, false);
+      if (p == last) return suspend(phase::integer);
+      if (*p == '.' && ++p == last) return suspend(phase::fraction);
+      [[fallthrough]];  // without a point, the fraction's digits are none
+    case phase::fraction:
+      p = takedigits<keep>(s, p, last, true);
+      if (p == last) return suspend(phase::fraction);
+      if (!s.sawdigit) return {p, scanstatus::failed};
+      if (!isexponentmark(*p)) return {p, scanstatus::done};
+      if (++p == last) return suspend(phase::exponentsign);
+      [[fallthrough]];
+    case phase::exponentsign:
+      s.exponentnegative = takesign(p);
+      if (p == last) return suspend(phase::exponentfirst);
+      [[fallthrough]];
+    case phase::exponentfirst:
+      if (!isdecimaldigit(*p)) return {p, scanstatus::failed};
+      [[fallthrough]];
+    case phase::exponent:
+      if (s.exponent == 0 && s.exponentdigits == 0 && *p == '0') {
+        p = skipzeros(p, last);  // leading zeros add nothing
+      }
+      if constexpr (keep) {
         for (; p != last && isdecimaldigit(*p) && s.exponent < exponentlimit; ++p) {
           s.exponent = s.exponent * 10 + decimalvalue(*p);
         }
         if (p != last && isdecimaldigit(*p)) p = skipdigits(p, last);  // nor do digits past it
-        if (p == last) return {p, scanstatus::more};
-        return {p, scanstatus::done};
-    }
+      } else if (p != last) {
+        const char* const digits = p;
+        p = skipdigits(p, last);
+        s.exponentdigits += p - digits;
+      }
+      if (p == last) return suspend(phase::exponent);
+      return {p, scanstatus::done};
   }
+  return {p, scanstatus::failed};
+}
+
+}  // namespace
+
+// A number that ends inside the range it starts in is only passed over here, and read where it
+// lies; one that reaches the range's end may go on in the next, so it is scanned again from its
+// start keeping what decides its rounding, as everything after it is.
+scanstep scan(realscanner& s, const char* p, const char* last) {
+  if (!s.keeping && s.at == realscanner::phase::sign) {
+    const scanstep step = scanphases<false>(s, p, last);
+    if (step.status != scanstatus::more) {
+      s.text = p;
+      s.textend = step.stop;
+      return step;
+    }
+    s = realscanner{};
+    s.keeping = true;
+  }
+  return scanphases<true>(s, p, last);
 }
 
 scanstatus finish(const realscanner& s) {
@@ -110,11 +161,13 @@ scanstatus finish(const realscanner& s) {
   return complete ? scanstatus::done : scanstatus::failed;
 }
 
+namespace {
+
 // The kept digits, with a '1' after them standing for the non-zero digits dropped there, round
 // exactly as the whole text does, so the conversion reads that short text. fast_float rounds
 // correctly on every compiler and library; the standard library's conversion does not (GCC 11
 // rejects subnormal results, libc++ has none for floats).
-float scannedvalue(const realscanner& s) {
+float keptvalue(const realscanner& s) {
   if (s.ndigits == 0) return withsign(s, 0.0f);
   // "0.", the digits, the stand-in digit, 'e', and the exponent: a sign and up to digits10 + 1
   // digits. The digits follow a point because fast_float reads a fraction eight digits at a
@@ -131,9 +184,24 @@ float scannedvalue(const realscanner& s) {
   end = std::to_chars(end, text + sizeof text, exponent).ptr;
   // Nearer to zero than to the smallest subnormal gives 0; beyond the largest finite value,
   // infinity, which the read turns into the largest finite value.
-  float magnitude = 0.0f;
-  fast_float::from_chars(text, end, magnitude);
-  return withsign(s, std::min(magnitude, std::numeric_limits<float>::max()));
+  return withsign(s, nearestfinite(text, end));
+}
+
+}  // namespace
+
+float scannedvalue(const realscanner& s) {
+  if (s.keeping) return keptvalue(s);
+  // A written exponent longer than fast_float reads exactly matters only against a run of
+  // digits of hundreds of megabytes; the text is scanned again, keeping what decides the rounding.
+  if (s.exponentdigits > wholetextexponentdigits) {
+    realscanner kept;
+    kept.keeping = true;
+    scanphases<true>(kept, s.text, s.textend);
+    return keptvalue(kept);
+  }
+  const char* digits = s.text;
+  if (*digits == '+' || *digits == '-') ++digits;  // fast_float takes no '+'
+  return withsign(s, nearestfinite(digits, s.textend));
 }
 
 parsedreal parsereal(const char* first, const char* last) {
@@ -151,9 +219,12 @@ parsedreal parsereal(const char* first, const char* last) {
   float value = 0;
   if (takeplainmark(p, text + (last - first), true, value))
     return {value, first + (p - text), true};
+  // The range holds the whole number: it is read where it lies.
   realscanner state;
-  scanstep step = scan(state, first, last);
+  scanstep step = scanphases<false>(state, first, last);
   if (step.status == scanstatus::more) step.status = finish(state);
+  state.text = first;
+  state.textend = step.stop;
   return {step.status == scanstatus::done ? scannedvalue(state) : 0.0f, step.stop,
           step.status == scanstatus::done};
 }
