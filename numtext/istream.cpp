@@ -49,15 +49,18 @@ bool istream::scannumber(Scan& state) {
   return false;
 }
 
-// White space across refills, however long: true when a number may start at `next_`.
+// White space across refills, however long: true when a number may start at `next_`. A
+// terminal hands over one line per read, so at a prompt the buffer is empty and the refill
+// usually starts with the number itself.
 bool istream::findnumber() {
   for (;;) {
-    next_ = skipwhitespace(next_, end_);
-    if (next_ != end_) return true;
-    if (!refill()) {
+    if (next_ == end_ && !refill()) {
       state_ |= failbit;
       return false;
     }
+    if (!iswhitespace(*next_)) return true;
+    next_ = skipwhitespace(next_, end_);
+    if (next_ != end_) return true;
   }
 }
 

@@ -55,12 +55,13 @@ word outsidezeros(word w) {
   return w ^ repeated('0');
 }
 
-// Two words a step while they last, then one.
+// Four words a step while they last, then one: a long run costs about one operation a byte.
 template <word (*outside)(word)>
 const char* skipwords(const char* p, const char* last) {
-  while (static_cast<std::size_t>(last - p) >= 2 * wordsize &&
-         (outside(load(p)) | outside(load(p + wordsize))) == 0) {
-    p += 2 * wordsize;
+  while (static_cast<std::size_t>(last - p) >= 4 * wordsize &&
+         (outside(load(p)) | outside(load(p + wordsize)) | outside(load(p + 2 * wordsize)) |
+          outside(load(p + 3 * wordsize))) == 0) {
+    p += 4 * wordsize;
   }
   while (static_cast<std::size_t>(last - p) >= wordsize && outside(load(p)) == 0) p += wordsize;
   return p;
