@@ -7,13 +7,11 @@ if(EXISTS ${MARKREPORT_GOOGLETEST_SOURCE}/googletest/CMakeLists.txt)
   set(BUILD_GMOCK OFF CACHE BOOL "GoogleTest's mocks, which the tests do not use")
   set(INSTALL_GTEST OFF CACHE BOOL "Whether GoogleTest is installed with the program")
   add_subdirectory(${MARKREPORT_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # Its sources are not the project's: the warnings a target's compiler finds in them are not
-  # shown.
   foreach(library gtest gtest_main)
+    # Its sources are not the project's: the warnings a target's compiler finds there are not
+    # shown.
     target_compile_options(${library} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-w>)
-  endforeach()
-  # GoogleTest 1.11 and later name its targets as its package does; earlier ones do not.
-  foreach(library gtest gtest_main)
+    # GoogleTest 1.11 and later name its targets as its package does; earlier ones do not.
     if(NOT TARGET GTest::${library})
       add_library(GTest::${library} ALIAS ${library})
     endif()
