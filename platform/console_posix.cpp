@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <initializer_list>
 
 #include "platform/console.hpp"
 #include "platform/descriptor_posix.hpp"
-#include "platform/keypress.hpp"
 #include "platform/standardio.hpp"
 
 namespace platform {
@@ -17,14 +17,24 @@ namespace {
 
 constexpr char clearandhome[] = "\x1b[H\x1b[2J";
 
-// How long the rest of a key press may take to follow its first bytes. Terminals send a key's
-// bytes together; this only has to outlast a slow line.
-constexpr int restofkeymilliseconds = 100;
+// The longest pause inside one burst of input: a terminal sends a key's bytes together, and a
+// paste as fast as its line carries it, in pieces a few milliseconds apart on a local terminal
+// and seldom more than tens of milliseconds apart over a remote link; a person takes longer
+// between two keys. After the key, input goes on being read and dropped until the terminal has
+// been quiet this long, so that the rest of the key, and of a paste, never reaches the next
+// program; one key ends the wait this long after it is pressed.
+constexpr int burstpausemilliseconds = 100;
 
-// Room for any key a terminal sends: the longest, a modified key in xterm's extended form
-// (ESC [ 2 7 ; 5 ; 1 0 6 ~), takes 12 bytes. A burst past the room is dropped with the rest of
-// the input at the wait's end.
-constexpr std::size_t keybytes = 32;
+// How long the drain may go on in all. A paste a user makes is over in well under a second (a
+// megabyte arrives within about a second through a pseudo-terminal), so this bound only stops a
+// terminal that never goes quiet (a key held down, a line that streams without end) from holding
+// the program. What still arrives after it goes to whichever program reads the terminal next, as
+// anything typed after the program has ended does.
+constexpr auto drainlimit = std::chrono::seconds(5);
+
+// One read takes a whole input queue of a Linux terminal (4096 bytes), so a paste is dropped in
+// few calls; any size would do.
+constexpr std::size_t drainbytes = 4096;
 
 // Whether the wait catches `signo` to restore the mode and then end by it: every signal whose
 // default action ends the process. The rest, named where the system has them, are left out:
@@ -79,25 +89,38 @@ struct sigaction previous[signalslots];
 sigset_t guarded;  // every signal whose handler the wait installed
 // Whether the wait mode belongs on the terminal: from before the mode is set until the wait ends.
 volatile sig_atomic_t waiting = 0;
+// Whether the mode the program last put on the terminal is the wait's (1) or the user's (0).
+volatile sig_atomic_t waitmodeon = 0;
 
-// Whether the terminal on `fd` may be changed now without job control stepping in: the process
-// runs in its foreground, or it is not the process's controlling terminal (`setsid -w`), which no
-// job control reaches. A background job leaves the terminal alone, and is not stopped for it.
-bool inforeground(int fd) {
+enum class terminalrole { foreground, background, notcontrolling };
+
+// How the process stands to the terminal on `fd`: in its foreground or background, or apart
+// from it, when it is not the process's controlling terminal (`setsid -w`), which neither job
+// control nor the signals of its keys reach. errno stays as it was, for the handlers.
+terminalrole roleof(int fd) {
   const int saved = errno;
   const pid_t owner = ::tcgetpgrp(fd);
   const bool controlling = owner != -1 || errno != ENOTTY;
   errno = saved;
-  return !controlling || owner == ::getpgrp();
+  if (!controlling) return terminalrole::notcontrolling;
+  return owner == ::getpgrp() ? terminalrole::foreground : terminalrole::background;
 }
 
-// Sets `mode` on the terminal, only from the foreground. The stops are not blocked meanwhile,
-// so a move to the background in between stops the call (SIGTTOU) instead of letting it
-// through; it is made again once the process runs in the foreground.
-void setmode(const struct termios& mode, int when) {
-  while (inforeground(STDIN_FILENO) && ::tcsetattr(STDIN_FILENO, when, &mode) != 0 &&
-         errno == EINTR) {
+// Whether the terminal on `fd` may be changed now without job control stepping in. A background
+// job leaves the terminal alone, and is not stopped for it.
+bool inforeground(int fd) {
+  return roleof(fd) != terminalrole::background;
+}
+
+// Sets `mode` on the terminal, only from the foreground; whether it was set. The stops are not
+// blocked meanwhile, so a move to the background in between stops the call (SIGTTOU) instead
+// of letting it through; it is made again once the process runs in the foreground.
+bool setmode(const struct termios& mode, int when) {
+  while (inforeground(STDIN_FILENO)) {
+    if (::tcsetattr(STDIN_FILENO, when, &mode) == 0) return true;
+    if (errno != EINTR) return false;
   }
+  return false;
 }
 
 bool samemode(const struct termios& a, const struct termios& b) {
@@ -116,23 +139,33 @@ struct termios waitmodefor(const struct termios& user) {
   struct termios mode = user;
   mode.c_lflag &= static_cast<tcflag_t>(~ICANON);  // a key, not a line, ends the read
   mode.c_lflag &= static_cast<tcflag_t>(~ECHO);    // the key is not shown
-  // ISIG stays, so that Ctrl-C and Ctrl-Z still signal; IXON and the output flags stay too.
+  // ISIG stays, so that Ctrl-C and Ctrl-Z still signal; IXON and the output flags stay too. On a
+  // terminal that is not the controlling one, their signals would go to whoever runs in its
+  // foreground (the shell's `setsid -w`), never to the program, which would stay behind reading
+  // a terminal its shell has taken back: there they are keys like any other.
+  if (roleof(STDIN_FILENO) == terminalrole::notcontrolling) {
+    mode.c_lflag &= static_cast<tcflag_t>(~ISIG);
+  }
   mode.c_cc[VMIN] = 1;   // a read waits for one byte, whatever the user set
   mode.c_cc[VTIME] = 0;  // and for as long as it takes
   return mode;
 }
 
 // The wait takes the terminal, from the foreground only: at its start and after every continue.
-// The mode to put back is the user's as it stands then, changed while the program was stopped,
-// say; a mode that is the wait's own is what a stop the program could not catch (SIGSTOP) left.
+// The mode to put back is the user's as it stands then, set with `stty` while the program was
+// stopped, say, whatever it is. A change is told from SIGSTOP's leftover by what the program
+// last put on the terminal: a caught stop puts the user's mode back before stopping, so after it
+// whatever the terminal holds is the user's, the wait's own mode included; only a stop that
+// cannot be caught (SIGSTOP) leaves the wait's mode on, and then a mode other than that one is
+// the user's (or the shell's), while that one itself is the leftover.
 void taketerminal() {
   if (waiting == 0 || !inforeground(STDIN_FILENO)) return;
   struct termios now {};
-  if (::tcgetattr(STDIN_FILENO, &now) == 0 && !samemode(now, waitmode)) {
+  if (::tcgetattr(STDIN_FILENO, &now) == 0 && (waitmodeon == 0 || !samemode(now, waitmode))) {
     savedmode = now;
     waitmode = waitmodefor(now);
   }
-  setmode(waitmode, TCSANOW);
+  if (setmode(waitmode, TCSANOW)) waitmodeon = 1;
 }
 
 void restorethenend(int signo) {
@@ -147,7 +180,7 @@ void restorethenend(int signo) {
 // the terminal back, as it does after a continue.
 void onstop(int signo) {
   const int saved = errno;
-  setmode(savedmode, TCSANOW);
+  if (setmode(savedmode, TCSANOW)) waitmodeon = 0;
   ::signal(signo, SIG_DFL);
   ::raise(signo);
   sigset_t stop;
@@ -208,17 +241,17 @@ void hungup() {
   ::raise(SIGHUP);
 }
 
-// Takes one key press whole, however many bytes it sends.
-void readkey() {
-  unsigned char key[keybytes];
-  std::size_t size = 0;
-  do {
-    const long got =
-        readdescriptor(STDIN_FILENO, reinterpret_cast<char*>(key) + size, sizeof key - size);
-    if (got <= 0) return hungup();  // no key can come any more
-    size += static_cast<std::size_t>(got);
-  } while (size < sizeof key && !iswholekey(key, size) &&
-           inputwithin(STDIN_FILENO, restofkeymilliseconds));
+// Takes one key press, then drops what follows it until the terminal has been quiet for a
+// burst's pause, within the drain's limit: the rest of the key's bytes, and of a paste however
+// large and however it arrives, never reach the next program.
+void takekey() {
+  char bytes[drainbytes];
+  if (readdescriptor(STDIN_FILENO, bytes, sizeof bytes) <= 0) return hungup();  // no key can come
+  const auto limit = std::chrono::steady_clock::now() + drainlimit;
+  while (std::chrono::steady_clock::now() < limit &&
+         inputwithin(STDIN_FILENO, burstpausemilliseconds)) {
+    if (readdescriptor(STDIN_FILENO, bytes, sizeof bytes) <= 0) return;  // gone after the key
+  }
 }
 
 }  // namespace
@@ -239,16 +272,16 @@ void clearscreen() {
 
 void waitkey() {
   if (::tcgetattr(STDIN_FILENO, &savedmode) != 0) return;  // not a terminal: nothing to wait on
-  waitmode = waitmodefor(savedmode);
 
   // Handlers go in before the mode changes, so no signal can find the wait mode unguarded.
+  waitmodeon = 0;
   catchsignals();
   waiting = 1;
-  setmode(waitmode, TCSANOW);
-  readkey();
+  taketerminal();
+  takekey();
   // From here no handler takes the terminal again, and a stop before the restore leaves the
-  // user's mode as every stop does. The restore also drops whatever is still pending, the rest
-  // of a pasted burst among it, so that nothing of the key reaches the next program.
+  // user's mode as every stop does. The restore also drops whatever is still pending, so that
+  // nothing of the key reaches the next program.
   waiting = 0;
   setmode(savedmode, TCSAFLUSH);
   releasesignals();

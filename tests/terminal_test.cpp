@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -161,7 +163,9 @@ class Terminal : public testing::Test {
   // `direct` runs the program as a terminal window's first program: it leads the terminal's
   // session, so its process group is orphaned and the kernel drops the stops sent to it.
   // `inputpipe` reads `pipedinput` from a pipe, and `closedinput` starts with standard input
-  // closed and its output in a pipe, each with the terminal still the controlling one.
+  // closed and its output in a pipe, each with the terminal still the controlling one. A
+  // background job reads `pipedinput` and writes to a pipe, or with `backgroundjobtoterminal`
+  // to the terminal.
   enum class launch {
     direct,
     outputpipe,
@@ -169,6 +173,7 @@ class Terminal : public testing::Test {
     closedinput,
     foregroundjob,
     backgroundjob,
+    backgroundjobtoterminal,
     nocontrollingterminal
   };
 
@@ -177,15 +182,16 @@ class Terminal : public testing::Test {
   }
 
   // Starts the program on a new terminal. `prepare` runs in the child just before, with the
-  // terminal as its standard streams. A background job reads `pipedinput`, as `inputpipe`
-  // does. Call it inside ASSERT_NO_FATAL_FAILURE, so that a failed start ends the test.
+  // terminal as its standard streams. Call it inside ASSERT_NO_FATAL_FAILURE, so that a failed
+  // start ends the test.
   void start(launch how = launch::direct, void (*prepare)() = nullptr) {
     int pipefds[2] = {-1, -1};
     int inputfds[2] = {-1, -1};
     if (how == launch::outputpipe || how == launch::closedinput || how == launch::backgroundjob) {
       ASSERT_EQ(::pipe(pipefds), 0);
     }
-    if (how == launch::inputpipe || how == launch::backgroundjob) {
+    const bool background = how == launch::backgroundjob || how == launch::backgroundjobtoterminal;
+    if (how == launch::inputpipe || background) {
       ASSERT_EQ(::pipe(inputfds), 0);
       ASSERT_TRUE(writeall(inputfds[1], pipedinput.data(), pipedinput.size()));
       ::close(inputfds[1]);
@@ -205,7 +211,7 @@ class Terminal : public testing::Test {
         ::close(inputfds[0]);
       }
       if (how == launch::closedinput) ::close(STDIN_FILENO);
-      if (how == launch::backgroundjob) runasjob(false);
+      if (background) runasjob(false);
       if (how == launch::foregroundjob) runasjob(true);
       if (how == launch::nocontrollingterminal) runwithoutcontrollingterminal();
       runprogramhere();
@@ -357,6 +363,48 @@ class Terminal : public testing::Test {
     return left;
   }
 
+  // Hands `text` to the program as a terminal hands over a paste: in pieces of `piece` bytes,
+  // `gapmilliseconds` apart, each as fast as the terminal takes it, while what the screen shows
+  // (the echo of a paste at a prompt) is read. Fails with how far it got when the terminal takes
+  // nothing for two seconds: nobody reads it any more.
+  testing::AssertionResult paste(const std::string& text, std::size_t piece, int gapmilliseconds) {
+    const int flags = ::fcntl(master, F_GETFL);
+    ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    std::size_t sent = 0;
+    std::size_t pieceend = std::min(text.size(), piece);
+    auto progress = std::chrono::steady_clock::now();
+    while (sent < text.size() &&
+           std::chrono::steady_clock::now() - progress < std::chrono::seconds(2)) {
+      if (sent == pieceend) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapmilliseconds));
+        pieceend = std::min(text.size(), sent + piece);
+      }
+      const ssize_t put = ::write(master, text.data() + sent, pieceend - sent);
+      if (put > 0) {
+        sent += static_cast<std::size_t>(put);
+        progress = std::chrono::steady_clock::now();
+      } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+        break;
+      } else {
+        fd_set readable, writable;
+        FD_ZERO(&readable);
+        FD_SET(master, &readable);
+        writable = readable;
+        timeval wait{0, 10000};
+        if (::select(master + 1, &readable, &writable, nullptr, &wait) > 0 &&
+            FD_ISSET(master, &readable)) {
+          readsome(master, screen, 0);
+        }
+      }
+    }
+    ::fcntl(master, F_SETFL, flags);
+    if (sent == text.size()) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the terminal took " << sent << " of " << text.size()
+           << " bytes, then no more; the screen showed:\n"
+           << screen.substr(screen.size() - std::min<std::size_t>(screen.size(), 400));
+  }
+
   // Answers the count prompt with 0, so that the report and the wait follow at once. Call it
   // inside ASSERT_NO_FATAL_FAILURE, like `start`.
   void runtothewait() {
@@ -488,6 +536,92 @@ INSTANTIATE_TEST_SUITE_P(
                     keypress{"eurosplit", "\xe2", "\x82\xac"}),
     [](const testing::TestParamInfo<keypress>& row) { return std::string(row.param.name); });
 
+// A paste at the wait: its first byte is the key, and the rest, however large and however it
+// arrives, is dropped, none of it left for the shell to run.
+struct pastedtext {
+  const char* name;
+  std::size_t size;
+  std::size_t piece;    // handed over in pieces of this many bytes
+  int gapmilliseconds;  // this far apart
+};
+
+std::ostream& operator<<(std::ostream& out, const pastedtext& p) {
+  return out << p.name;
+}
+
+// Lines a shell would run, as many as make up `size` bytes.
+std::string shelllines(std::size_t size) {
+  std::string text;
+  while (text.size() < size)
+    text += "touch /tmp/markreport-pasted-" + std::to_string(text.size()) + "\n";
+  text.resize(size);
+  return text;
+}
+
+class Paste : public Terminal, public testing::WithParamInterface<pastedtext> {};
+
+TEST_P(Paste, AtTheWaitLeavesNothingForTheNextProgram) {
+  const pastedtext& p = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  const std::size_t end = screen.size();
+  ASSERT_TRUE(paste(shelllines(p.size), p.piece, p.gapmilliseconds));
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(screen.substr(end), "") << "the paste was echoed";
+  EXPECT_TRUE(modeunchanged());
+  const std::string left = leftoverinput();
+  EXPECT_EQ(left.size(), 0u) << "left for the next program: " << left.substr(0, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, Paste,
+                         testing::Values(pastedtext{"twentykib", 20 * 1024, 20 * 1024, 0},
+                                         pastedtext{"onemib", 1024 * 1024, 1024 * 1024, 0},
+                                         pastedtext{"tenpieces20msapart", 1000, 100, 20}),
+                         [](const testing::TestParamInfo<pastedtext>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// More marks pasted than the count asks for: the report is on the first ones, the first byte
+// past them is the key, and the rest is dropped with it.
+TEST_F(Terminal, MarksPastedBeyondTheCountAreDroppedAfterTheReport) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(shows(countprompt)) << screen;
+  std::string marks = "3\n70\n85.5\n90\n";
+  for (int mark = 4; mark <= 2000; ++mark) marks += "7\n";
+  // As a terminal window hands over a paste: 512 bytes every 10 ms, so that most of it arrives
+  // once the report is out.
+  ASSERT_TRUE(paste(marks, 512, 10));
+  ASSERT_TRUE(endswith(0));
+  // The terminal echoes the paste until the wait turns echo off, in among the report's pieces;
+  // the surplus marks are sevens, which the report does not hold, so that the echo can be told
+  // apart from it.
+  const auto withoutechoes = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == '7' || c == '\r' || c == '\n'; });
+    return text;
+  };
+  const std::string expected = withoutechoes(report("81.833336", "33.333332", "66.666664"));
+  EXPECT_NE(withoutechoes(screen).find(expected), std::string::npos) << screen;
+  EXPECT_TRUE(modeunchanged());
+  const std::string left = leftoverinput();
+  EXPECT_EQ(left.size(), 0u) << "left for the next program: " << left.substr(0, 200);
+}
+
+// One key ends the wait as soon as the terminal has been quiet a moment, not only once the drain
+// has run out of time; and what is typed once the program has ended goes to the next program.
+TEST_F(Terminal, OneKeyEndsTheWaitOnceQuietAndLaterTypingReachesTheNextProgram) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  type("k");
+  const auto typed = std::chrono::steady_clock::now();
+  while (!hasended() && std::chrono::steady_clock::now() - typed < std::chrono::seconds(2)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(hasended()) << "the wait went on for two seconds after one key";
+  ASSERT_TRUE(endswith(0));
+  type("echo next\n");
+  EXPECT_EQ(leftoverinput(), "echo next\n");
+}
+
 class EndingSignal : public Terminal, public testing::WithParamInterface<int> {};
 
 TEST_P(EndingSignal, DuringTheWaitRestoresTheModeAndEndsByThatSignal) {
@@ -548,16 +682,20 @@ TEST_F(Terminal, ASignalTheCallerIgnoredStaysIgnoredDuringTheWait) {
   EXPECT_TRUE(modeunchanged());
 }
 
+// Each stop alike, the first and every later one.
 TEST_F(Terminal, CtrlZRestoresTheModeAndResumingWaitsAgain) {
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
 
-  type("\x1a");  // the terminal turns Ctrl-Z into a stop signal for the job
-  ASSERT_TRUE(stopped()) << screen;
-  EXPECT_TRUE(modeunchanged());
+  for (int stop = 1; stop <= 3; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    type("\x1a");  // the terminal turns Ctrl-Z into a stop signal for the job
+    ASSERT_TRUE(stopped()) << screen;
+    EXPECT_TRUE(modeunchanged());
 
-  ASSERT_TRUE(fg());
-  EXPECT_TRUE(waitingforkey()) << screen;
+    ASSERT_TRUE(fg());
+    EXPECT_TRUE(waitingforkey()) << screen;
+  }
   type("k");
   ASSERT_TRUE(endswith(0));
   EXPECT_TRUE(modeunchanged());
@@ -669,37 +807,121 @@ INSTANTIATE_TEST_SUITE_P(Orphaned, DroppedStop,
                          });
 
 // Standard input a terminal that is not the session's controlling terminal (`setsid -w`): no
-// job control can stop the program, so it clears the screen and the wait sets its mode.
-TEST_F(Terminal, WithoutAControllingTerminalClearsAndWaitsForOneKey) {
+// job control can stop the program, so it clears the screen and the wait sets its mode. No
+// signal of a key can reach it there (Ctrl-C would end only its parent, and leave it reading the
+// terminal), so every key, Ctrl-C and Ctrl-Z among them, is a key that ends the wait.
+class NoControllingTerminal : public Terminal, public testing::WithParamInterface<keypress> {};
+
+TEST_P(NoControllingTerminal, ClearsAndAnyKeyEndsTheWait) {
   ASSERT_NO_FATAL_FAILURE(start(launch::nocontrollingterminal));
   ASSERT_TRUE(shows(countprompt)) << screen;
   EXPECT_EQ(screen.rfind(clearsequence + countprompt, 0), 0u) << screen;
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   const std::size_t end = screen.size();
-  type("k");
+  type(GetParam().bytes);
   ASSERT_TRUE(endswith(0));
   EXPECT_EQ(screen.substr(end), "") << "the key was echoed";
   EXPECT_TRUE(modeunchanged());
+  EXPECT_EQ(leftoverinput(), "");
 }
 
-// A mode the user sets while the program is stopped is the user's from then on: the end of the
-// wait puts it back, not the mode from before the stop.
-TEST_F(Terminal, AModeSetWhileStoppedIsTheOneTheWaitPutsBack) {
+INSTANTIATE_TEST_SUITE_P(Keys, NoControllingTerminal,
+                         testing::Values(keypress{"letter", "k", ""}, keypress{"ctrlc", "\x03", ""},
+                                         keypress{"ctrlz", "\x1a", ""},
+                                         keypress{"ctrlbackslash", "\x1c", ""}),
+                         [](const testing::TestParamInfo<keypress>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// The mode the wait puts on over the user's `mode`: no line editing, no echo, and a read that
+// waits for one byte (stty -icanon -echo min 1 time 0); all else as the user set it.
+termios waitmodeover(termios mode) {
+  mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+// A mode the user sets while the program is stopped is the user's from then on, whatever it is:
+// the wait takes it over after `fg`, and its end puts it back, not the mode from before the stop.
+struct stoppedchange {
+  const char* name;
+  void (*change)(termios&);
+  const char* key;        // the key that then ends the wait
+  bool outputredirected;  // standard output goes to /dev/null: the mode is that of the input
+};
+
+std::ostream& operator<<(std::ostream& out, const stoppedchange& c) {
+  return out << c.name;
+}
+
+class ModeSetWhileStopped : public Terminal, public testing::WithParamInterface<stoppedchange> {};
+
+void outputtonull() {
+  const int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, STDOUT_FILENO);
+  ::close(null);
+}
+
+TEST_P(ModeSetWhileStopped, IsTakenOverByTheWaitAndPutBackAtItsEnd) {
+  const stoppedchange& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(
+      start(launch::foregroundjob, c.outputredirected ? outputtonull : nullptr));
+  if (c.outputredirected) {
+    ASSERT_TRUE(shows(clearsequence)) << screen;
+    type("0\n");
+    ASSERT_TRUE(waitingforkey()) << screen;
+  } else {
+    ASSERT_NO_FATAL_FAILURE(runtothewait());
+  }
+  type("\x1a");
+  ASSERT_TRUE(stopped()) << screen;
+  ASSERT_TRUE(modeunchanged());
+  termios changed = before;
+  c.change(changed);
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &changed), 0);
+  ASSERT_TRUE(fg());
+  EXPECT_TRUE(modebecomes([&](const termios& now) { return samemode(now, waitmodeover(changed)); }))
+      << "the wait did not take the new mode over";
+  type(c.key);
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modebecomes([&](const termios& now) { return samemode(now, changed); }))
+      << "the mode from before the stop came back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ModeSetWhileStopped,
+    testing::Values(
+        stoppedchange{"noixonintrctrlk",
+                      [](termios& m) {
+                        m.c_iflag &= static_cast<tcflag_t>(~IXON);
+                        m.c_cc[VINTR] = 0x0b;
+                      },
+                      "k", false},
+        stoppedchange{"intrctrlg", [](termios& m) { m.c_cc[VINTR] = 0x07; }, "k", false},
+        // Without signals from keys, Ctrl-C is a key like any other.
+        stoppedchange{"noisig", [](termios& m) { m.c_lflag &= static_cast<tcflag_t>(~ISIG); },
+                      "\x03", false},
+        stoppedchange{"thewaitsown", [](termios& m) { m = waitmodeover(m); }, "k", false},
+        stoppedchange{"noixonwithoutputredirected",
+                      [](termios& m) { m.c_iflag &= static_cast<tcflag_t>(~IXON); }, "k", true}),
+    [](const testing::TestParamInfo<stoppedchange>& row) { return std::string(row.param.name); });
+
+// An ending signal that arrives while another one's handler runs waits for it: the program
+// restores the mode once and ends by the signal it was handling. Both are sent while it is
+// stopped, so that they arrive together when it goes on; the lower-numbered one comes first.
+TEST_F(Terminal, AnEndingSignalDuringAnothersHandlingWaitsForItsEnd) {
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   type("\x1a");
   ASSERT_TRUE(stopped()) << screen;
-  ASSERT_TRUE(modeunchanged());
-  termios changed = before;  // stty -ixon intr ^K
-  changed.c_iflag &= static_cast<tcflag_t>(~IXON);
-  changed.c_cc[VINTR] = 0x0b;
-  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &changed), 0);
+  ASSERT_TRUE(sendsignal(program, SIGINT));
+  ASSERT_TRUE(sendsignal(program, SIGTERM));
   ASSERT_TRUE(fg());
-  EXPECT_TRUE(waitingforkey()) << screen;
-  type("k");
-  ASSERT_TRUE(endswith(0));
-  EXPECT_TRUE(modebecomes([&](const termios& now) { return samemode(now, changed); }))
-      << "the mode from before the stop came back";
+  const int status = finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  EXPECT_TRUE(modeunchanged());
 }
 
 // A terminal that goes away during the wait ends the program as a hang-up does, also when the
@@ -823,6 +1045,15 @@ TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(screen.find(clearsequence), std::string::npos) << screen;
   EXPECT_EQ(output, wholerun(1, "5", "0", "0"));
+}
+
+// In the background with its output on the terminal, the program writes its dialogue there but
+// never clears the screen it does not own.
+TEST_F(Terminal, ABackgroundRunWritingToTheTerminalDoesNotClearIt) {
+  pipedinput = "1\n5\n";
+  ASSERT_NO_FATAL_FAILURE(start(launch::backgroundjobtoterminal));
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(screen, countprompt + prompts(1) + onscreen(report("5", "0", "0")));
 }
 
 // Input from a pipe, output on the terminal: the screen is cleared through standard output, and
@@ -1004,6 +1235,12 @@ INSTANTIATE_TEST_SUITE_P(
                     3},
         systemfault{"clearingtakes6", "write", "\"\\33[H\\33[2J\"", "retval=6", exercise::clearing,
                     6},
+        // A write that takes nothing is made again, not taken for a failure: the clearing's,
+        // and the stream's.
+        systemfault{"clearingtakesnothing", "write", "\"\\33[H\\33[2J\"", "retval=0",
+                    exercise::clearing, 0},
+        systemfault{"prompttakesnothing", "write", "\"Enter number", "retval=0", exercise::clearing,
+                    0},
         // The wait for the rest of a key interrupted: with nothing more to come, and with the
         // rest on its way.
         systemfault{"restofkeyinterruptedidle", "/select", "(", "error=EINTR", exercise::lonescape},
