@@ -11,26 +11,12 @@
 #include "platform/console.hpp"
 #include "platform/descriptor_posix.hpp"
 #include "platform/standardio.hpp"
+#include "platform/waitburst.hpp"
 
 namespace platform {
 namespace {
 
 constexpr char clearandhome[] = "\x1b[H\x1b[2J";
-
-// The longest pause inside one burst of input: a terminal sends a key's bytes together, and a
-// paste as fast as its line carries it, in pieces a few milliseconds apart on a local terminal
-// and seldom more than tens of milliseconds apart over a remote link; a person takes longer
-// between two keys. After the key, input goes on being read and dropped until the terminal has
-// been quiet this long, so that the rest of the key, and of a paste, never reaches the next
-// program; one key ends the wait this long after it is pressed.
-constexpr int burstpausemilliseconds = 100;
-
-// How long the drain may go on in all. A paste a user makes is over in well under a second (a
-// megabyte arrives within about a second through a pseudo-terminal), so this bound only stops a
-// terminal that never goes quiet (a key held down, a line that streams without end) from holding
-// the program. What still arrives after it goes to whichever program reads the terminal next, as
-// anything typed after the program has ended does.
-constexpr auto drainlimit = std::chrono::seconds(5);
 
 // One read takes a whole input queue of a Linux terminal (4096 bytes), so a paste is dropped in
 // few calls; any size would do.

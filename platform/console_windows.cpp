@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/console.hpp"
+#include "platform/waitburst.hpp"
 
 namespace platform {
 namespace {
@@ -67,8 +68,13 @@ void waitkey() {
     }
   }
   // The rest of the key press (its release, the other records of a composed character) and
-  // anything else typed meanwhile go with it, so that none of it reaches the next program.
-  FlushConsoleInputBuffer(waitinput);
+  // whatever goes on arriving until the console has been quiet for a burst's pause (the rest of
+  // a paste, a burst of keys) go with it, so that none of it reaches the next program.
+  const ULONGLONG limit = GetTickCount64() + static_cast<ULONGLONG>(drainlimit.count());
+  do {
+    FlushConsoleInputBuffer(waitinput);
+  } while (GetTickCount64() < limit &&
+           WaitForSingleObject(waitinput, burstpausemilliseconds) == WAIT_OBJECT_0);
   SetConsoleMode(waitinput, savedmode);
   SetConsoleCtrlHandler(restorethenend, FALSE);
 }

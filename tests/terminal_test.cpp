@@ -1241,7 +1241,8 @@ INSTANTIATE_TEST_SUITE_P(
                     exercise::clearing, 0},
         systemfault{"prompttakesnothing", "write", "\"Enter number", "retval=0", exercise::clearing,
                     0},
-        // The wait for the rest of a key interrupted: with nothing more to come, and with the
+        // The wait for the terminal to go quiet after the key interrupted: with nothing more to
+        // come, and with the
         // rest on its way.
         systemfault{"restofkeyinterruptedidle", "/select", "(", "error=EINTR", exercise::lonescape},
         systemfault{"restofkeyinterrupted", "/select", "(", "error=EINTR",

@@ -101,4 +101,85 @@ INSTANTIATE_TEST_SUITE_P(Keys, WineConsole,
                            return std::string(row.param.name);
                          });
 
+// A program started on a new pseudo-terminal under Wine, for the tests below.
+class WineRun : public testing::Test {
+ protected:
+  void run(std::vector<std::string> command) {
+    const std::vector<char*> argv = argumentvector(command);
+    pid = forkonterminal(master);
+    if (pid < 0) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+    if (pid == 0) {
+      ::execvp(argv[0], argv.data());
+      ::_exit(127);
+    }
+  }
+
+  void TearDown() override {
+    if (pid > 0 && status == -1) {
+      ::kill(pid, SIGKILL);  // the child this test started
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) ::close(master);
+  }
+
+  // Waits up to `seconds` for the run to end, reading what it shows; whether it ended.
+  bool ends(int seconds) {
+    for (int i = 0; i < seconds * 20 && status == -1; ++i) {
+      readsome(master, screen, 50);
+      int got = 0;
+      if (::waitpid(pid, &got, WNOHANG) == pid) status = got;
+    }
+    while (readsome(master, screen, 200)) {
+    }
+    return status != -1;
+  }
+
+  pid_t pid = -1;
+  int master = -1;
+  int status = -1;
+  std::string screen;
+};
+
+// The clearing leaves nothing of what was on the screen: no character on any row, no colour.
+// The check, a Windows program built beside the executable, fills every cell, clears the screen
+// as the program does and reads every cell back.
+TEST_F(WineRun, TheClearingLeavesNoTextAndNoColourAnywhere) {
+  std::vector<std::string> command = programcommand();
+  command.back() = MARKREPORT_CLEARCHECK;
+  if (::access(MARKREPORT_CLEARCHECK, R_OK) != 0) {
+    GTEST_SKIP() << MARKREPORT_CLEARCHECK
+                 << " is not built (the Windows build's consoleclearcheck)";
+  }
+  ASSERT_NO_FATAL_FAILURE(run(command));
+  ASSERT_TRUE(ends(30)) << "the check did not end; the screen showed:\n" << text(screen);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text(screen).substr(text(screen).find_last_not_of("\r\n "));
+  EXPECT_NE(text(screen).find("cleared"), std::string::npos) << text(screen);
+}
+
+// Keys that follow the final key a moment later go with it: the console's next reader (here
+// cmd's `set /p`) gets only what is typed once the program has ended.
+TEST_F(WineRun, TheRestOfABurstAtTheWaitNeverReachesTheNextReader) {
+  std::vector<std::string> command = programcommand();
+  std::string program = "Z:" + command.back();
+  for (char& c : program) c = c == '/' ? '\\' : c;
+  command.back() = "cmd";
+  command.insert(command.end(), {"/c", program + " & set /p next= & echo [%next%]"});
+  ASSERT_NO_FATAL_FAILURE(run(command));
+  ASSERT_TRUE(readuntil(master, screen, "Enter number of Lessons :", 30, text)) << text(screen);
+  while (readsome(master, screen, 1000)) {
+  }
+  ASSERT_TRUE(writeall(master, "0\r", 2));
+  ASSERT_TRUE(readuntil(master, screen, "% are grater than average", 10, text)) << text(screen);
+  ASSERT_TRUE(writeall(master, "k", 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  ASSERT_TRUE(writeall(master, "x\r", 2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(writeall(master, "done\r", 5));
+  ASSERT_TRUE(ends(10)) << "cmd did not end; the screen showed:\n" << text(screen);
+  EXPECT_NE(text(screen).find("[done]"), std::string::npos)
+      << "the next reader got the rest of the burst:\n"
+      << text(screen).substr(text(screen).rfind("average"));
+}
+
 }  // namespace
