@@ -1242,8 +1242,7 @@ INSTANTIATE_TEST_SUITE_P(
         systemfault{"prompttakesnothing", "write", "\"Enter number", "retval=0", exercise::clearing,
                     0},
         // The wait for the terminal to go quiet after the key interrupted: with nothing more to
-        // come, and with the
-        // rest on its way.
+        // come, and with the rest of the key on its way.
         systemfault{"restofkeyinterruptedidle", "/select", "(", "error=EINTR", exercise::lonescape},
         systemfault{"restofkeyinterrupted", "/select", "(", "error=EINTR",
                     exercise::escapethenrest}),
