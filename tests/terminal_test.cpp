@@ -911,6 +911,11 @@ INSTANTIATE_TEST_SUITE_P(
 // restores the mode once and ends by the signal it was handling. Both are sent while it is
 // stopped, so that they arrive together when it goes on; the lower-numbered one comes first.
 TEST_F(Terminal, AnEndingSignalDuringAnothersHandlingWaitsForItsEnd) {
+  if (behindrunner) {
+    GTEST_SKIP() << "the emulator the tests run under does not keep two pending signals "
+                    "apart as the kernel does (under qemu-user for riscv64 the second ends the "
+                    "program every time)";
+  }
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   type("\x1a");
