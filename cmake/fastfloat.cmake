@@ -1,22 +1,6 @@
 # fast_float (header-only) rounds decimal text to the nearest float on every compiler and C++
-# library. On Debian, configuring installs it when it is missing, as root or through sudo.
+# library. Configuring only finds it; tools/run.sh and tools/test.sh install it on Debian.
 find_package(FastFloat CONFIG QUIET CMAKE_FIND_ROOT_PATH_BOTH)
-if(NOT FastFloat_FOUND AND NOT CMAKE_CROSSCOMPILING AND EXISTS /usr/bin/apt-get)
-  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-  find_program(SUDO sudo)
-  if(uid STREQUAL "0")
-    set(asroot "")
-  elseif(SUDO)
-    set(asroot ${SUDO})
-  endif()
-  if(DEFINED asroot)
-    message(STATUS "Installing the Debian package libfast-float-dev, which reading reals needs")
-    execute_process(COMMAND ${asroot} apt-get update -qq)
-    execute_process(COMMAND ${asroot} env DEBIAN_FRONTEND=noninteractive
-      apt-get install -y -qq --no-install-recommends libfast-float-dev)
-    find_package(FastFloat CONFIG QUIET)
-  endif()
-endif()
 if(NOT FastFloat_FOUND)
   # One line, short enough that CMake does not fold it; the README names the other packages.
   message(FATAL_ERROR "fast_float is missing: install libfast-float-dev, or see the README")

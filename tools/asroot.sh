@@ -13,3 +13,20 @@ asroot() {
     return 1
   fi
 }
+
+# `installmissing WHAT PACKAGE...` installs the Debian packages named, which WHAT needs, as root
+# or through sudo; with none named it does nothing. Where there is no apt-get, it names them and
+# fails.
+installmissing() {
+  what=$1
+  shift
+  [ $# -gt 0 ] || return 0
+  if ! command -v apt-get > /dev/null; then
+    echo "$what needs these (Debian package names); install them and run again: $*" >&2
+    return 1
+  fi
+  echo "Installing what $what needs: $*"
+  asroot "$what" apt-get update -qq
+  asroot "$what" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    --no-install-recommends "$@"
+}

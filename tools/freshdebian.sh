@@ -61,7 +61,7 @@ second=$(printf '%s\n' "$commands" | sed -n 's/^2: //p')
 echo "== first command: $first"
 output=$(inchroot "cd /src && printf '2\n70\n80\n' | { $first; }")
 printf '%s\n' "$output" | grep -q 'Average=75' || { printf '%s\n' "$output"; exit 1; }
-# Only a compiler and CMake were there: configuring must have installed fast_float itself.
+# Only a compiler and CMake were there: the first command must have installed fast_float itself.
 printf '%s\n' "$output" | grep 'libfast-float-dev' ||
   { echo "the first command did not install libfast-float-dev"; exit 1; }
 printf '%s\n' "$output" | grep 'Not built' || true

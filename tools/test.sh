@@ -17,18 +17,9 @@ command -v mandoc > /dev/null || need="$need mandoc"
 command -v dpkg-shlibdeps > /dev/null || need="$need dpkg-dev"
 command -v file > /dev/null || need="$need file"
 command -v strace > /dev/null || need="$need strace"
-if [ -n "$need" ]; then
-  if ! command -v apt-get > /dev/null; then
-    echo "Install these (Debian package names) and run again:$need" >&2
-    exit 1
-  fi
-  . tools/asroot.sh
-  echo "Installing the test suite's Debian packages:$need"
-  asroot "Installing$need" apt-get update -qq
-  # shellcheck disable=SC2086 # one word per package
-  asroot "Installing$need" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-    --no-install-recommends $need
-fi
+. tools/asroot.sh
+# shellcheck disable=SC2086 # one word per package
+installmissing "the test suite" $need
 
 jobs=$(nproc 2> /dev/null || echo 2)
 cmake -S . -B "$build" "$@"

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Sets up, builds and starts the program. On Debian it first installs what building needs and the
+# machine lacks, libfast-float-dev (the reader of reals), as root or through sudo; elsewhere it
+# names it. Usage: tools/run.sh [BUILD_FOLDER [CMAKE_OPTION...]]   (default folder: build)
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build}
+[ $# -gt 0 ] && shift
+
+need=""
+[ -e /usr/include/fast_float/fast_float.h ] || need="$need libfast-float-dev"
+. tools/asroot.sh
+# shellcheck disable=SC2086 # one word per package
+installmissing "building the program" $need
+
+cmake -S . -B "$build" "$@"
+cmake --build "$build" -j "$(nproc 2> /dev/null || echo 2)"
+exec "$build/markreport"
