@@ -34,8 +34,8 @@ class istream {
   istream& operator>>(std::int16_t& target);
   istream& operator>>(float& target) {
     // Each mark costs a prompt, the tie's write and this read, so the pieces on that path are
-    // inline (this read, the short way to a plain mark, the prompt's number, the write's
-    // wrapper): the system call is then the only call on it.
+    // inline: this read, the short way to a plain mark, the prompt's number and the write's
+    // wrapper.
     if (prepare()) extractreal(target);
     return *this;
   }

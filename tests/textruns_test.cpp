@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,35 +30,51 @@ std::string repeat(const std::string& filler, std::size_t length) {
   return text;
 }
 
-// Every byte value ends or continues the run at every offset of two words and more. The run is
-// built from all of the run's members and from each member alone (a word of line feeds only,
-// say, takes another path through the word test than a mixed one). What follows the first byte
-// outside it matters as much: more members, of each kind, so that the byte is the only one of
-// its word outside the run; or that byte again, so that a whole word lies outside the run.
+// The widest step a skipper takes: four words of eight bytes.
+constexpr std::size_t wideststep = 4 * 8;
+
+// Every byte value ends or continues the run at every position of runs up to twice the widest
+// step and two words more, so that it falls in every word of every step, whatever the run's
+// start alignment. The run is built from all of the run's members and from each member alone
+// (a word of line feeds only, say, takes another path through the word test than a mixed one).
+// What follows the first byte outside it matters as much: that byte again, so that a whole word
+// lies outside the run; or more members, of each kind, so that the byte is the only one of its
+// word outside the run. The text goes on for a widest step after that byte, so that a step
+// that loads a word past it has one to load.
 TEST_P(TextRun, EndsAtTheFirstByteOutsideIt) {
   const run& r = GetParam();
   std::vector<std::string> fillers{r.members};
   for (char member : r.members) fillers.emplace_back(1, member);
-  constexpr std::size_t taillength = 3 * 8;  // reaches into every word a two-word step loads
-  for (const std::string& filler : fillers) {
-    for (std::size_t length = 0; length <= 40; ++length) {
-      const std::string text = repeat(filler, length);
-      for (int value = 0; value < 256; ++value) {
-        const char end = static_cast<char>(value);
-        const bool member = r.members.find(end) != std::string::npos;
-        std::vector<std::string> tails{std::string(taillength, end)};
-        for (const std::string& tail : fillers) tails.push_back(end + repeat(tail, taillength));
-        for (const std::string& tail : tails) {
-          const std::string whole = text + tail;
-          const char* stop = r.skip(whole.data(), whole.data() + whole.size());
-          const std::size_t expected = member ? whole.size() : length;
-          ASSERT_EQ(static_cast<std::size_t>(stop - whole.data()), expected)
-              << "after " << length << " bytes of \"" << filler << "\", byte " << value
-              << ", then \"" << tail.substr(1, 8) << "...\"";
+  constexpr std::size_t longest = 2 * wideststep + 2 * 8;
+  constexpr std::size_t taillength = wideststep;
+  for (std::size_t alignment = 0; alignment < 8; ++alignment) {
+    std::string storage(alignment + longest + 1 + taillength, '\0');
+    char* const start = storage.data() + alignment;
+    for (const std::string& filler : fillers) {
+      for (std::size_t length = 0; length <= longest; ++length) {
+        const std::string text = repeat(filler, length);
+        std::copy(text.begin(), text.end(), start);
+        // The range's end ends the run too.
+        ASSERT_EQ(r.skip(start, start + length), start + length)
+            << length << " bytes of \"" << filler << "\" from alignment " << alignment;
+        // Tail 0 repeats the end byte; tail k repeats filler k - 1.
+        for (std::size_t tail = 0; tail <= fillers.size(); ++tail) {
+          const std::string after = tail == 0 ? "" : repeat(fillers[tail - 1], taillength);
+          std::copy(after.begin(), after.end(), start + length + 1);
+          for (int value = 0; value < 256; ++value) {
+            const char end = static_cast<char>(value);
+            start[length] = end;
+            if (tail == 0) std::fill_n(start + length + 1, taillength, end);
+            const char* stop = r.skip(start, start + length + 1 + taillength);
+            const bool member = r.members.find(end) != std::string::npos;
+            const std::size_t expected = member ? length + 1 + taillength : length;
+            ASSERT_EQ(static_cast<std::size_t>(stop - start), expected)
+                << "after " << length << " bytes of \"" << filler << "\" from alignment "
+                << alignment << ", byte " << value << ", then "
+                << (tail == 0 ? "that byte again" : "\"" + fillers[tail - 1] + "\"");
+          }
         }
       }
-      // The range's end ends the run too.
-      EXPECT_EQ(r.skip(text.data(), text.data() + text.size()), text.data() + text.size());
     }
   }
 }
