@@ -1,5 +1,5 @@
-// The characters of number text: the one definition of a digit, of white space, of an exponent
-// mark and of a sign that every reader uses.
+// The characters of number text: the one definition of a digit, of white space, of the decimal
+// point, of an exponent mark and of a sign that every reader uses.
 #pragma once
 
 namespace numtext {
@@ -16,6 +16,9 @@ inline bool isdecimaldigit(char c) {
 inline bool iswhitespace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
+
+// What separates a real's integer part from its fraction.
+inline constexpr char decimalpoint = '.';
 
 inline bool isexponentmark(char c) {
   return c == 'e' || c == 'E';

@@ -5,46 +5,42 @@
 
 namespace numtext {
 
+// The stream's buffer as the scanners take it: `next_` and `end_` themselves, refilled from the
+// source; only the end of the input ends a number there, not a failed read.
+struct istream::bufferinput {
+  istream& stream;
+  const char*& next = stream.next_;
+  const char*& end = stream.end_;
+  static bool endsinput() { return false; }
+  bool refill() { return stream.refill(); }
+  bool ended() const { return stream.state_ == eofbit; }
+};
+
 istream& istream::operator>>(std::int16_t& target) {
   intscanner state;
-  if (prepare() && skiptonumber() && scannumber(state)) target = scannedvalue(state);
+  if (!prepare() || !skiptonumber()) return *this;
+  bufferinput input{*this};
+  if (scanacross(input, state)) {
+    target = scannedvalue(state);
+  } else {
+    state_ |= failbit;
+  }
   return *this;
 }
 
 // Every read of a real that extractreal does not settle: a longer run of white space, a sign or a
 // leading point, more than seven digits, an exponent, a number that runs to the end of the buffer,
 // and a number not yet read. A terminal hands over one line per read, so a typed mark arrives in
-// the refill here, and the short way is tried again on it.
+// the refill here, and the ladder starts again with the short way on it.
 void istream::extractreallongway(float& target) {
   if (!skiptonumber()) return;
-  const char* p = next_;
-  if (takeplainmark(p, end_, false, target)) {
-    next_ = p;
-    return;
-  }
-  realscanner state;
-  if (scannumber(state)) target = scannedvalue(state);
+  bufferinput input{*this};
+  if (!readreal(input, target)) state_ |= failbit;
 }
 
 bool istream::failread() {
   // Nothing is read once the input has ended or failed. The read stored nothing, so the stream
   // counts as failed from here on.
-  state_ |= failbit;
-  return false;
-}
-
-template <class Scan>
-bool istream::scannumber(Scan& state) {
-  for (;;) {
-    const scanstep step = scan(state, next_, end_);
-    next_ = step.stop;
-    if (step.status == scanstatus::done) return true;
-    if (step.status == scanstatus::failed) break;
-    if (!refill()) {
-      if (state_ == eofbit && finish(state) == scanstatus::done) return true;
-      break;
-    }
-  }
   state_ |= failbit;
   return false;
 }

@@ -74,8 +74,7 @@ class istream {
     extractreallongway(target);
   }
   [[gnu::noinline]] void extractreallongway(float& target);
-  template <class Scan>
-  bool scannumber(Scan& state);
+  struct bufferinput;
   bool findnumber();
   bool refill();
 

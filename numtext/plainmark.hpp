@@ -47,7 +47,7 @@ inline plainmantissa takeplaindigits(const char* p) {
   }
   const std::ptrdiff_t integerdigits = taken;
   std::ptrdiff_t fractiondigits = 0;
-  if (taken < plainlength && p[taken] == '.') {
+  if (taken < plainlength && p[taken] == decimalpoint) {
     const std::ptrdiff_t fraction = ++taken;
     for (unsigned d = 0; taken < plainlength && (d = decimalvalue(p[taken])) < 10; ++taken) {
       digits = digits * 10 + d;

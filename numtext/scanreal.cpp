@@ -22,27 +22,12 @@ namespace {
 // over, so the exponent stays below 10^13 and its sum with the point's move fits 64 bits.
 constexpr std::int64_t exponentlimit = 1'000'000'000'000;
 
-// fast_float reads a number's text exactly where it lies while the written exponent has at most
-// this many significant digits: it stops adding digits to that exponent from 2^28 on.
-constexpr std::int64_t wholetextexponentdigits = 8;
-static_assert([] {
-  std::int64_t beyond = 1;  // 10^wholetextexponentdigits, above every such exponent
-  for (std::int64_t d = 0; d < wholetextexponentdigits; ++d) beyond *= 10;
-  return beyond <= std::int64_t{1} << 28;
-}());
-
 // Takes the run of digits that starts at `p`, which is not `last`, into the state and returns
 // where it ends. Leading zeros and the digits beyond those kept are passed over a word at a
 // time, and past the kept digits only whether one is not '0' matters, which is looked for until
-// one is found. Without keeping, the run is only passed over.
-template <bool keep>
+// one is found.
 const char* takedigits(realscanner& s, const char* p, const char* last, bool fraction) {
   const char* const start = p;
-  if constexpr (!keep) {
-    p = skipdigits(p, last);
-    s.sawdigit |= p != start;
-    return p;
-  }
   if (s.ndigits == 0 && *p == '0') {
     // Leading zeros only move the point.
     p = skipzeros(p, last);
@@ -81,10 +66,10 @@ float nearestfinite(const char* first, const char* last) {
   return std::min(magnitude, std::numeric_limits<float>::max());
 }
 
-// The grammar, once, as a run of steps that the next range resumes where this one ended:
-// keeping what decides the rounding, or only finding where the number ends.
-template <bool keep>
-scanstep scanphases(realscanner& s, const char* p, const char* last) {
+}  // namespace
+
+// The grammar, once, as a run of steps that the next range resumes where this one ended.
+scanstep scan(realscanner& s, const char* p, const char* last) {
   using phase = realscanner::phase;
   const auto suspend = [&s, &p](phase at) {
     s.at = at;
@@ -97,12 +82,12 @@ scanstep scanphases(realscanner& s, const char* p, const char* last) {
       if (p == last) return suspend(phase::integer);
       [[fallthrough]];
     case phase::integer:
-      p = takedigits<keep>(s, p, last, false);
+      p = takedigits(s, p, last, false);
       if (p == last) return suspend(phase::integer);
-      if (*p == '.' && ++p == last) return suspend(phase::fraction);
+      if (*p == decimalpoint && ++p == last) return suspend(phase::fraction);
       [[fallthrough]];  // without a point, the fraction's digits are none
     case phase::fraction:
-      p = takedigits<keep>(s, p, last, true);
+      p = takedigits(s, p, last, true);
       if (p == last) return suspend(phase::fraction);
       if (!s.sawdigit) return {p, scanstatus::failed};
       if (!isexponentmark(*p)) return {p, scanstatus::done};
@@ -116,42 +101,15 @@ scanstep scanphases(realscanner& s, const char* p, const char* last) {
       if (!isdecimaldigit(*p)) return {p, scanstatus::failed};
       [[fallthrough]];
     case phase::exponent:
-      if (s.exponent == 0 && s.exponentdigits == 0 && *p == '0') {
-        p = skipzeros(p, last);  // leading zeros add nothing
+      if (s.exponent == 0 && *p == '0') p = skipzeros(p, last);  // leading zeros add nothing
+      for (; p != last && isdecimaldigit(*p) && s.exponent < exponentlimit; ++p) {
+        s.exponent = s.exponent * 10 + decimalvalue(*p);
       }
-      if constexpr (keep) {
-        for (; p != last && isdecimaldigit(*p) && s.exponent < exponentlimit; ++p) {
-          s.exponent = s.exponent * 10 + decimalvalue(*p);
-        }
-        if (p != last && isdecimaldigit(*p)) p = skipdigits(p, last);  // nor do digits past it
-      } else if (p != last) {
-        const char* const digits = p;
-        p = skipdigits(p, last);
-        s.exponentdigits += p - digits;
-      }
+      if (p != last && isdecimaldigit(*p)) p = skipdigits(p, last);  // nor do digits past it
       if (p == last) return suspend(phase::exponent);
       return {p, scanstatus::done};
   }
   return {p, scanstatus::failed};
-}
-
-}  // namespace
-
-// A number that ends inside the range it starts in is only passed over here, and read where it
-// lies; one that reaches the range's end may go on in the next, so it is scanned again from its
-// start keeping what decides its rounding, as everything after it is.
-scanstep scan(realscanner& s, const char* p, const char* last) {
-  if (!s.keeping && s.at == realscanner::phase::sign) {
-    const scanstep step = scanphases<false>(s, p, last);
-    if (step.status != scanstatus::more) {
-      s.text = p;
-      s.textend = step.stop;
-      return step;
-    }
-    s = realscanner{};
-    s.keeping = true;
-  }
-  return scanphases<true>(s, p, last);
 }
 
 scanstatus finish(const realscanner& s) {
@@ -161,13 +119,11 @@ scanstatus finish(const realscanner& s) {
   return complete ? scanstatus::done : scanstatus::failed;
 }
 
-namespace {
-
 // The kept digits, with a '1' after them standing for the non-zero digits dropped there, round
-// exactly as the whole text does, so the conversion reads that short text. fast_float rounds
-// correctly on every compiler and library; the standard library's conversion does not (GCC 11
-// rejects subnormal results, libc++ has none for floats).
-float keptvalue(const realscanner& s) {
+// exactly as the whole text does, so the conversion reads that short text, never the user's.
+// fast_float rounds correctly on every compiler and library; the standard library's conversion
+// does not (GCC 11 rejects subnormal results, libc++ has none for floats).
+float scannedvalue(const realscanner& s) {
   if (s.ndigits == 0) return withsign(s, 0.0f);
   // "0.", the digits, the stand-in digit, 'e', and the exponent: a sign and up to digits10 + 1
   // digits. The digits follow a point because fast_float reads a fraction eight digits at a
@@ -187,22 +143,18 @@ float keptvalue(const realscanner& s) {
   return withsign(s, nearestfinite(text, end));
 }
 
-}  // namespace
+namespace {
 
-float scannedvalue(const realscanner& s) {
-  if (s.keeping) return keptvalue(s);
-  // A written exponent longer than fast_float reads exactly matters only against a run of
-  // digits of hundreds of megabytes; the text is scanned again, keeping what decides the rounding.
-  if (s.exponentdigits > wholetextexponentdigits) {
-    realscanner kept;
-    kept.keeping = true;
-    scanphases<true>(kept, s.text, s.textend);
-    return keptvalue(kept);
-  }
-  const char* digits = s.text;
-  if (*digits == '+' || *digits == '-') ++digits;  // fast_float takes no '+'
-  return withsign(s, nearestfinite(digits, s.textend));
-}
+// A string as `readreal` takes it: its end ends the input.
+struct stringtext {
+  const char* next;
+  const char* end;
+  static bool endsinput() { return true; }
+  static bool refill() { return false; }
+  static bool ended() { return true; }
+};
+
+}  // namespace
 
 parsedreal parsereal(const char* first, const char* last) {
   // The short way reads up to the character after a plain mark's longest text. A shorter text
@@ -215,18 +167,10 @@ parsedreal parsereal(const char* first, const char* last) {
     head[size] = '\0';
     text = head;
   }
-  const char* p = text;
-  float value = 0;
-  if (takeplainmark(p, text + (last - first), true, value))
-    return {value, first + (p - text), true};
-  // The range holds the whole number: it is read where it lies.
-  realscanner state;
-  scanstep step = scanphases<false>(state, first, last);
-  if (step.status == scanstatus::more) step.status = finish(state);
-  state.text = first;
-  state.textend = step.stop;
-  return {step.status == scanstatus::done ? scannedvalue(state) : 0.0f, step.stop,
-          step.status == scanstatus::done};
+  stringtext input{text, text + (last - first)};
+  float value = 0.0f;
+  const bool ok = readreal(input, value);
+  return {value, first + (input.next - text), ok};
 }
 
 }  // namespace numtext

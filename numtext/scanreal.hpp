@@ -5,14 +5,14 @@
 // `scan` is the one reader of this grammar. It is resumable like the integer scanner, so that a
 // number split across input buffers, however long, is read in constant memory, keeping only
 // what decides the rounding: the first `keptdigits` significant digits, whether a non-zero
-// digit came after them, and a saturating exponent. A number that lies whole in the range it
-// starts in keeps nothing: its text is converted where it lies, which must then stay until its
-// value is taken. Plain marks have a shorter way to the same value (plainmark.hpp) in front of
-// it.
+// digit came after them, and a saturating exponent. `readreal` is the ladder every reader
+// climbs: the short way to a plain mark (plainmark.hpp), else the scan, then the conversion of
+// what the scan kept.
 #pragma once
 
 #include <cstdint>
 
+#include "numtext/plainmark.hpp"
 #include "numtext/scanstep.hpp"
 
 namespace numtext {
@@ -33,7 +33,6 @@ struct realscanner {
     exponent
   };
   phase at = phase::sign;
-  bool keeping = false;  // the number runs on past the range it started in
   bool negative = false;
   bool sawdigit = false;
   bool nonzeroafterkept = false;
@@ -41,11 +40,6 @@ struct realscanner {
   int ndigits = 0;            // significant digits kept, the first one non-zero
   std::int64_t scale = 0;     // value = kept digits (as an integer) x 10^(scale + exponent)
   std::int64_t exponent = 0;  // magnitude of the written exponent, saturating
-  // Not keeping: the number's text, from its sign, and how many significant digits its written
-  // exponent has.
-  const char* text = nullptr;
-  const char* textend = nullptr;
-  std::int64_t exponentdigits = 0;
   char digits[keptdigits];
 };
 
@@ -55,9 +49,23 @@ scanstep scan(realscanner& s, const char* p, const char* last);
 // The input ended after everything fed so far: done or failed.
 scanstatus finish(const realscanner& state);
 
-// The value of a completed scan, correctly rounded (ties to even). A number that lay whole in
-// the range it started in is read from there, which must not have changed.
+// The value of a completed scan, correctly rounded (ties to even).
 float scannedvalue(const realscanner& state);
+
+// Reads one real from the text that `input` holds (as `scanacross` takes it) into `value`;
+// false, with `value` unchanged, when there is none. `input.endsinput()` says whether the end
+// of the text it holds now ends the input, as a string's end does; a stream's buffer may go on.
+template <class Input>
+bool readreal(Input& input, float& value) {
+  // The short way: a plain mark that lies whole in the text.
+  if (takeplainmark(input.next, input.end, input.endsinput(), value)) return true;
+  // The scan, however far the number goes.
+  realscanner state;
+  if (!scanacross(input, state)) return false;
+  // The conversion of what the scan kept.
+  value = scannedvalue(state);
+  return true;
+}
 
 struct parsedreal {
   float value;

@@ -19,6 +19,7 @@ struct console {
   std::size_t chunk = 1 << 20;  // most bytes one read hands over
   std::size_t position = 0;
   bool readerror = false;
+  std::size_t errorafter = SIZE_MAX;  // reads fail once this many bytes have been handed over
   bool writeerror = false;
   std::size_t writechunk = 1 << 20;  // most bytes one write takes
   bool takesnonefirst = false;       // each write call answers "again" before it takes bytes
@@ -29,7 +30,7 @@ struct console {
   static long read(void* context, char* buffer, std::size_t capacity) {
     auto& self = *static_cast<console*>(context);
     self.events.emplace_back("read");
-    if (self.readerror) return -1;
+    if (self.readerror || self.position >= self.errorafter) return -1;
     const std::size_t size = std::min({capacity, self.chunk, self.input.size() - self.position});
     std::memcpy(buffer, self.input.data() + self.position, size);
     self.position += size;
@@ -169,6 +170,36 @@ TEST_F(Streams, AnInputErrorMakesTheStreamBad) {
   EXPECT_TRUE(in.rdstate() & istream::badbit);
   EXPECT_TRUE(in.fail());
   EXPECT_EQ(mark, 3.0f);
+}
+
+// A read that fails in the middle of a number does not end it as the end of the input would:
+// what came before the failure may be only the start of the number, so nothing is stored.
+TEST_F(Streams, AnInputErrorInTheMiddleOfANumberStoresNothing) {
+  // Each text is followed by a '0' that the failed read never hands over.
+  const auto failingafter = [](const char* text) {
+    console failing;
+    failing.input = std::string(text) + "0\n";
+    failing.chunk = failing.errorafter = std::strlen(text);
+    return failing;
+  };
+  for (const char* text : {"12", "0x1", "123456789"}) {
+    SCOPED_TRACE(text);
+    console failing = failingafter(text);
+    istream counts{{console::read, &failing}, nullptr};
+    std::int16_t count = 7;
+    counts >> count;
+    EXPECT_EQ(count, 7);
+    EXPECT_TRUE(counts.rdstate() & istream::badbit);
+  }
+  for (const char* text : {"12", "85.5", "1e5", "123456789"}) {
+    SCOPED_TRACE(text);
+    console failing = failingafter(text);
+    istream marks{{console::read, &failing}, nullptr};
+    float mark = 3.0f;
+    marks >> mark;
+    EXPECT_EQ(mark, 3.0f);
+    EXPECT_TRUE(marks.rdstate() & istream::badbit);
+  }
 }
 
 TEST_F(Streams, NumbersAndWhiteSpaceSplitAcrossEveryRefillReadTheSame) {
