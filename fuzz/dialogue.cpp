@@ -10,6 +10,7 @@
 #include "memoryconsole.hpp"
 #include "numtext/formatreal.hpp"
 #include "reference/reference.hpp"
+#include "report/marktable.hpp"
 
 int markreportmain();  // the program's main, renamed for this build
 
@@ -51,15 +52,16 @@ struct modelrun {
   int status;
 };
 
-// The dialogue with the program's choices (a count above 100 is 100, everything starts at 0,
-// a count of zero gives zeros), plain single-precision statistics and the reference writer.
+// The dialogue with the program's choices (a count above the table's room is its room, everything
+// starts at 0, a count of zero gives zeros), plain single-precision statistics and the reference
+// writer.
 modelrun model(std::string_view text) {
   modelinput input(text);
   std::string output = "Enter number of Lessons : ";
   std::int16_t n = 0;
   input.read(readintreference, n);
-  const int count = n > 100 ? 100 : n;
-  std::array<float, 100> marks{};
+  const int count = n > markcapacity ? markcapacity : n;
+  std::array<float, markcapacity> marks{};
   for (int i = 0; i < count; ++i) {
     output += std::to_string(i + 1) + ") Enter Mark:";
     input.read(readrealreference, marks[static_cast<std::size_t>(i)]);

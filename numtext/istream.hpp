@@ -25,6 +25,9 @@ class istream {
   static constexpr iostate failbit = 2;
   static constexpr iostate badbit = 4;
 
+  // The most bytes one read of the source takes.
+  static constexpr std::size_t capacity = 1 << 16;
+
   // `tie`, when given, is flushed before each read.
   istream(bytesource source, ostream* tie) : source_(source), tie_(tie) { buffer_[0] = '\0'; }
   istream(const istream&) = delete;
@@ -85,7 +88,6 @@ class istream {
   const char* end_ = buffer_;
   // The bytes read, then a zero byte at `end_`: no run or number goes on through it, so the
   // loops over what was read need no test for its end.
-  static constexpr std::size_t capacity = 1 << 16;
   char buffer_[capacity + 1];
 };
 

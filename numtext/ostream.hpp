@@ -18,6 +18,10 @@ struct bytesink {
 
 class ostream {
  public:
+  // A whole report many times over (the longest is under 200 bytes), and a page: PIPE_BUF on
+  // Linux, so that a full buffer reaches a pipe in one write that no other writer's bytes split.
+  static constexpr std::size_t bufferbytes = 4096;
+
   // With `unitbuffered` every write operation ends with a flush, as an interactive terminal
   // wants; otherwise output waits for a flush, `endl`, a full buffer or the stream's end.
   ostream(bytesink sink, bool unitbuffered) : sink_(sink), unitbuffered_(unitbuffered) {}
@@ -83,9 +87,6 @@ class ostream {
   bool unitbuffered_;
   bool bad_ = false;
   std::size_t used_ = 0;
-  // A whole report many times over (the longest is under 200 bytes), and a page: PIPE_BUF on
-  // Linux, so that a full buffer reaches a pipe in one write that no other writer's bytes split.
-  static constexpr std::size_t bufferbytes = 4096;
   char buffer_[bufferbytes];
 };
 

@@ -7,8 +7,7 @@
 namespace platform {
 namespace {
 
-// The most one ReadFile or WriteFile moves: consoles of older Windows fail larger calls, and it
-// is the input stream's buffer size.
+// The most one ReadFile or WriteFile moves: consoles of older Windows fail larger calls.
 constexpr DWORD largestpart = 65536;
 
 HANDLE input() {

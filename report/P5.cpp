@@ -5,6 +5,7 @@
 
 #include "numtext/standardstreams.hpp"
 #include "platform/console.hpp"
+#include "report/marktable.hpp"
 #include "report/statistics.hpp"
 
 using numtext::cin;
@@ -12,8 +13,6 @@ using numtext::cout;
 using numtext::endl;
 
 namespace {
-
-constexpr std::int16_t markcapacity = 100;
 
 // Exit statuses: every read stored a value; some read stored nothing; output was lost.
 constexpr int allread = 0;
@@ -36,7 +35,7 @@ int main() {
   platform::clearscreen();
   cout << "Enter number of Lessons : ";
   cin >> n;
-  // The table has room for 100 marks; a larger count asks for and reports on those 100.
+  // A count beyond the table's room asks for and reports on as many marks as it holds.
   if (n > markcapacity) n = markcapacity;
   getmarks(marks, n);
 

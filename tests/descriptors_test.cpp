@@ -17,6 +17,7 @@
 
 #include "childguard.hpp"
 #include "dialoguetext.hpp"
+#include "numtext/istream.hpp"
 #include "runprogram.hpp"
 
 namespace {
@@ -127,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                     sharedinput{"countonly", "0x\n", "\n"}),
     [](const testing::TestParamInfo<sharedinput>& row) { return std::string(row.param.name); });
 
-// A file is read a full buffer (65,536 bytes) at a time. The second read here takes only "\n7":
-// the last mark must end with it, though the first read left the digit 1 just after it.
+// A file is read a full buffer at a time. The second read here takes only "\n7": the last mark
+// must end with it, though the first read left the digit 1 just after it.
 TEST(FileInput, AShortReadAfterAFullBufferEndsWithItsLastByte) {
-  const tempfile input("3\n1" + std::string(65'536 - 4, ' ') + "5\n7");
+  const tempfile input("3\n1" + std::string(numtext::istream::capacity - 4, ' ') + "5\n7");
   EXPECT_EQ(outputon(input), wholerun(3, "4.333333", "33.333332", "66.666664"));
 }
 

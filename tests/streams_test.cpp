@@ -253,8 +253,8 @@ TEST_F(Streams, AFullBufferIsWrittenAndNothingIsLost) {
   EXPECT_EQ(io.output, all);
 }
 
-// A text longer than the room left is split across drains of a partly filled buffer (4,096
-// bytes): each part lands after what is already there, and no byte is lost or repeated.
+// A text longer than the room left is split across drains of a partly filled buffer: each part
+// lands after what is already there, and no byte is lost or repeated.
 template <std::size_t size>
 struct longtext {
   char text[size + 1];
@@ -264,10 +264,13 @@ struct longtext {
   }
 };
 
+constexpr std::size_t buffersize = numtext::ostream::bufferbytes;
+
 TEST_F(Streams, ATextLongerThanTheRoomLeftArrivesWhole) {
-  const longtext<4087> justover;
-  const longtext<8191> twobuffers;
-  const longtext<12289> threebuffers;
+  // One byte over the room "Average=" leaves, one short of two buffers, one over three.
+  const longtext<buffersize - (sizeof "Average=" - 1) + 1> justover;
+  const longtext<2 * buffersize - 1> twobuffers;
+  const longtext<3 * buffersize + 1> threebuffers;
   out << "Average=" << justover.text << "1) Enter Mark:" << twobuffers.text << threebuffers.text;
   out.flush();
   EXPECT_EQ(io.output, "Average=" + std::string(justover.text) +
@@ -277,7 +280,6 @@ TEST_F(Streams, ATextLongerThanTheRoomLeftArrivesWhole) {
 // Every fill level near empty and near full, then a text of each length about one byte, one
 // buffer and two buffers: the text lands whole after the fill, without a byte lost, repeated or
 // taken from past its end.
-constexpr std::size_t buffersize = 4096;  // the output stream's buffer
 
 template <std::size_t... lengths>
 void writeaftereachfill(std::index_sequence<lengths...>) {
