@@ -29,7 +29,8 @@ inline constexpr int normalexponentoffset = exponentbias + fractionbits;
 inline constexpr int lowestexponent = 1 - normalexponentoffset;
 inline constexpr int highestexponent = limits::max_exponent - significandbits;
 
-// floor(x log10 2), exact for |x| up to 1650, well beyond these exponents.
+// floor(x log10 2), exact for |x| up to 1650, well beyond these exponents: 1651 and -1651 are
+// the first it gets wrong.
 constexpr int floorlog10pow2(int x) {
   assert(x >= -1650 && x <= 1650);
   return (x * 78913) >> 18;

@@ -1,3 +1,6 @@
+// The console on POSIX terminals: the screen cleared with two control sequences, and the final
+// wait for one key, which sets the terminal's mode for it, takes the key with whatever follows
+// it, and puts the user's mode back on every way out: the key, an ending signal, a stop.
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
@@ -16,7 +19,10 @@
 namespace platform {
 namespace {
 
-constexpr char clearandhome[] = "\x1b[H\x1b[2J";
+// Written in one piece, which every terminal since the VT100 understands.
+constexpr char clearandhome[] =
+    "\x1b[H"    // CUP: the cursor to the top-left corner
+    "\x1b[2J";  // ED 2: the whole screen erased
 
 // One read takes a whole input queue of a Linux terminal (4096 bytes), so a paste is dropped in
 // few calls; any size would do.

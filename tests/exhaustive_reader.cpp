@@ -173,8 +173,8 @@ void report(std::uint32_t bits, const char* how, const char* text, float got, fl
               how, text, std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want));
 }
 
-// The pair of `bits` and the next pattern: the halfway point's H and places, and the step of H
-// from one pattern to the next, `stride` patterns on.
+// The binade of the pair of `bits` and the next pattern: the binary exponent of their halfway
+// point, and how many decimal places its exact text has.
 struct binade {
   int q;       // the halfway point's binary exponent
   int places;  // 10^places x the halfway point is an integer

@@ -98,12 +98,17 @@ TEST(WriterProperty, AroundEveryPowerOfTenAndEverySeventhDecimalTie) {
   }
 }
 
+// A text of 1 to `longest` characters, each drawn from `alphabet`.
+std::string randomtext(std::mt19937& random, const std::string& alphabet, std::size_t longest) {
+  std::string text(1 + random() % longest, ' ');
+  for (char& c : text) c = alphabet[random() % alphabet.size()];
+  return text;
+}
+
 TEST(IntReaderProperty, RandomTextsReadAsTheReference) {
   std::mt19937 random(7);
-  const std::string alphabet = "+-0123456789abcdefABCDEFxX. ";
   for (int n = 0; n < 50000; ++n) {
-    std::string text(1 + random() % 14, ' ');
-    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    const std::string text = randomtext(random, "+-0123456789abcdefABCDEFxX. ", 14);
     const numtext::intparse got = numtext::parseint(text.data(), text.data() + text.size());
     const referenceint want = readintreference(text);
     ASSERT_EQ(got.ok, want.ok) << text;
@@ -116,12 +121,8 @@ TEST(IntReaderProperty, RandomTextsReadAsTheReference) {
 
 TEST(RealReaderProperty, RandomGrammarTexts) {
   std::mt19937 random(11);
-  const std::string alphabet = "+-.eE0123456789 x0000";
-  for (int n = 0; n < 50000; ++n) {
-    std::string text(1 + random() % 16, ' ');
-    for (char& c : text) c = alphabet[random() % alphabet.size()];
-    expectreadsasreference(text);
-  }
+  for (int n = 0; n < 50000; ++n)
+    expectreadsasreference(randomtext(random, "+-.eE0123456789 x0000", 16));
 }
 
 TEST(RealReaderProperty, MarkLikeTexts) {
@@ -156,46 +157,43 @@ std::string onelower(std::string text) {
   return text;
 }
 
+// For a float and its upper neighbour, the exact midpoint between them reads as the even one;
+// nudged up by `zeros` zeros and a 1 after it, as the upper one; one lower in its last digit with
+// `nines` nines after it, as the lower one. Each also reads as the reference reads it.
+void expectmidpointsround(std::uint32_t bits, std::size_t zeros, std::size_t nines) {
+  const std::string exact = halfway(bits);
+  const float below = frombits(bits), above = frombits(bits + 1);
+  const float even = (bits & 1) == 0 ? below : above;
+  const std::string up = exact + std::string(zeros, '0') + "1";
+  const std::string down = onelower(exact) + std::string(nines, '9');
+  const auto value = [](const std::string& text) {
+    return bitsof(numtext::parsereal(text.data(), text.data() + text.size()).value);
+  };
+  EXPECT_EQ(value(exact), bitsof(even)) << exact;
+  EXPECT_EQ(value(up), bitsof(above)) << up;
+  EXPECT_EQ(value(down), bitsof(below)) << down;
+  for (const std::string& text : {exact, up, down}) expectreadsasreference(text);
+}
+
+// Picked and random floats, nudged off the midpoint far out.
 TEST(RealReaderProperty, HalfwayPointsExactAndNudgedFarOut) {
   std::mt19937 random(17);
   std::vector<std::uint32_t> picks = {0, 1, 2, 0x7fffff, 0x800000, 0x800001, 0x7f7ffffe};
   for (int n = 0; n < 600; ++n) picks.push_back(static_cast<std::uint32_t>(random() % 0x7f7fffff));
   for (std::uint32_t bits : picks) {
-    const std::string exact = halfway(bits);
-    const float below = frombits(bits), above = frombits(bits + 1);
-    const float even = (bits & 1) == 0 ? below : above;
-    std::string up = exact + std::string(1 + random() % 300, '0') + "1";
-    std::string down = onelower(exact) + std::string(1 + random() % 300, '9');
-    for (const std::string& text : {exact, up, down}) expectreadsasreference(text);
-    const auto value = [](const std::string& text) {
-      return numtext::parsereal(text.data(), text.data() + text.size()).value;
-    };
-    EXPECT_EQ(bitsof(value(exact)), bitsof(even)) << exact;
-    EXPECT_EQ(bitsof(value(up)), bitsof(above)) << up;
-    EXPECT_EQ(bitsof(value(down)), bitsof(below)) << down;
+    const std::size_t zeros = 1 + random() % 300;
+    expectmidpointsround(bits, zeros, 1 + random() % 300);
   }
 }
 
-// For a float and its upper neighbour, the exact midpoint between them goes to the even one,
-// and the midpoint nudged up or down by a last digit goes to the upper or the lower one. Strided
-// over the subnormals, densely, and over the whole normal range.
+// Strided over the subnormals, densely, and over the whole normal range, nudged in the next
+// digit.
 TEST(RealReaderProperty, EveryStridedMidpointRoundsToTheEvenNeighbour) {
-  std::vector<std::uint32_t> picks;
-  for (std::uint32_t bits = 0; bits < 0x800000; bits += 0x800000 / 4096 + 1) picks.push_back(bits);
-  for (std::uint32_t bits = 0x800000; bits < 0x7f7fffff; bits += 0x7f000000 / 8192 + 7) {
-    picks.push_back(bits);
+  for (std::uint32_t bits = 0; bits < 0x800000; bits += 0x800000 / 4096 + 1) {
+    expectmidpointsround(bits, 0, 1);
   }
-  for (std::uint32_t bits : picks) {
-    const std::string exact = halfway(bits);
-    const float below = frombits(bits), above = frombits(bits + 1);
-    const float even = (bits & 1) == 0 ? below : above;
-    const std::string up = exact + "1", down = onelower(exact) + "9";
-    const auto value = [](const std::string& text) {
-      return bitsof(numtext::parsereal(text.data(), text.data() + text.size()).value);
-    };
-    ASSERT_EQ(value(exact), bitsof(even)) << exact;
-    ASSERT_EQ(value(up), bitsof(above)) << up;
-    ASSERT_EQ(value(down), bitsof(below)) << down;
+  for (std::uint32_t bits = 0x800000; bits < 0x7f7fffff; bits += 0x7f000000 / 8192 + 7) {
+    expectmidpointsround(bits, 0, 1);
   }
 }
 

@@ -177,12 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string midpoint5d073 =
     ".000000000000000000000000000000000000000533955671390953433564526153470331157369490491249424"
     "137475514448632359608415409724102573818527162075042724609375";
-const std::string halfbelowsmallest =
-    "0.00000000000000000000000000000000000000000000070064923216240853546186479164495806564013097"
-    "0938257885878534141944895541342930300743319094181060791015625";
-const std::string halfabovesmallest =
-    "0.00000000000000000000000000000000000000000000210194769648722560638559437493487419692039291"
-    "2814773657635602425834686624028790902229957282543182373046875";
+// The same value as `scientific` ("d.ddde-N", below 1), written in fixed point: "0.000ddd".
+std::string fixedpoint(const std::string& scientific) {
+  const std::size_t mark = scientific.find("e-");
+  const std::string digits = scientific.substr(0, 1) + scientific.substr(2, mark - 2);
+  const auto zeros = static_cast<std::size_t>(std::stoi(scientific.substr(mark + 2)) - 1);
+  return "0." + std::string(zeros, '0') + digits;
+}
 const std::string largestsubnormal =
     "0.00000000000000000000000000000000000001175494210692441075487029444849287348827052428745893"
     "333857174530571588870475618904265502351336181163787841796875";
@@ -209,9 +210,11 @@ realcase exactly(const std::string& text, std::uint32_t bits) {
 INSTANTIATE_TEST_SUITE_P(
     Subnormals, RealText,
     testing::Values(exactly(midpoint5d073, 0x5d074), exactly(justbelow(midpoint5d073), 0x5d073),
-                    exactly(midpoint5d073 + "1", 0x5d074), exactly(halfbelowsmallest, 0),
-                    exactly(halfbelowsmallest + "1", 1), exactly(justbelow(halfbelowsmallest), 0),
-                    exactly(halfabovesmallest, 2), exactly(justbelow(halfabovesmallest), 1),
+                    exactly(midpoint5d073 + "1", 0x5d074), exactly(fixedpoint(halfsmallest), 0),
+                    exactly(fixedpoint(halfsmallest) + "1", 1),
+                    exactly(justbelow(fixedpoint(halfsmallest)), 0),
+                    exactly(fixedpoint(threehalvessmallest), 2),
+                    exactly(justbelow(fixedpoint(threehalvessmallest)), 1),
                     exactly(largestsubnormal, 0x7fffff), exactly(belowlargestsubnormal, 0x7ffffe),
                     exactly(smallestnormal, 0x800000), exactly(abovelargestsubnormal, 0x800000),
                     exactly(justbelow(abovelargestsubnormal), 0x7fffff), exactly("1e-40", 0x116c2),
