@@ -27,9 +27,11 @@
 #include <thread>
 #include <vector>
 
+#include "decimaltext.hpp"
 #include "numtext/istream.hpp"
 #include "numtext/scanreal.hpp"
 #include "reference/reference.hpp"
+#include "workerpool.hpp"
 
 namespace {
 
@@ -110,14 +112,7 @@ char* writefixed(const decimal& h, int places, which kind, char* out) {
     *out++ = '1';
     return out;
   }
-  for (char* p = out - 1; p >= start; --p) {  // one less in the last digit, borrowing
-    if (*p == '.') continue;
-    if (*p != '0') {
-      --*p;
-      break;
-    }
-    *p = '9';
-  }
+  onelower(start, out);
   *out++ = '9';
   return out;
 }
@@ -129,13 +124,7 @@ char* writescientific(const decimal& h, int places, which kind, char* out) {
   for (int at = h.top; at < width; ++at) digits[count++] = static_cast<char>('0' + h.digit[at]);
   if (kind == above) digits[count++] = '1';
   if (kind == below) {
-    for (int i = count - 1; i >= 0; --i) {
-      if (digits[i] != '0') {
-        --digits[i];
-        break;
-      }
-      digits[i] = '9';
-    }
+    onelower(digits, digits + count);
     digits[count++] = '9';
   }
   const int exponent = width - 1 - places - h.top;
@@ -279,26 +268,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: exhaustive_reader [STRIDE], STRIDE at least 1\n");
     return 2;
   }
-  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
-  std::atomic<std::uint64_t> nextblock{0}, points{0}, texts{0}, differed{0};
+  std::atomic<std::uint64_t> points{0}, texts{0}, differed{0};
   const auto start = std::chrono::steady_clock::now();
-
-  const auto work = [&] {
-    for (;;) {
-      const std::uint64_t from = nextblock.fetch_add(block);
-      if (from >= pairs) return;
-      const std::uint64_t to = std::min(from + block, pairs);
-      const std::uint64_t first = (from + stride - 1) / stride * stride;  // the first multiple
-      if (first >= to) continue;
-      const checkresult r = checkblock(first, to, stride);
-      points += (to - 1 - first) / stride + 1;
-      texts += r.texts;
-      differed += r.differed;
-    }
-  };
-  std::vector<std::thread> threads;
-  for (unsigned i = 0; i < workers; ++i) threads.emplace_back(work);
-  for (std::thread& thread : threads) thread.join();
+  const unsigned workers = onallcores(pairs, block, [&](std::uint64_t from, std::uint64_t to) {
+    const std::uint64_t first = (from + stride - 1) / stride * stride;  // the first multiple
+    if (first >= to) return;
+    const checkresult r = checkblock(first, to, stride);
+    points += (to - 1 - first) / stride + 1;
+    texts += r.texts;
+    differed += r.differed;
+  });
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "decimaltext.hpp"
 #include "numtext/formatreal.hpp"
 #include "numtext/scanint.hpp"
 #include "numtext/scanreal.hpp"
@@ -145,15 +146,8 @@ std::string halfway(std::uint32_t bits) {
 }
 
 // The text one unit lower in its last digit, as in 0.125 -> 0.124 or 3000. -> 2999.
-std::string onelower(std::string text) {
-  for (std::size_t i = text.size(); i-- > 0;) {
-    if (text[i] == '.') continue;
-    if (text[i] != '0') {
-      --text[i];
-      break;
-    }
-    text[i] = '9';
-  }
+std::string lowered(std::string text) {
+  onelower(text.data(), text.data() + text.size());
   return text;
 }
 
@@ -165,7 +159,7 @@ void expectmidpointsround(std::uint32_t bits, std::size_t zeros, std::size_t nin
   const float below = frombits(bits), above = frombits(bits + 1);
   const float even = (bits & 1) == 0 ? below : above;
   const std::string up = exact + std::string(zeros, '0') + "1";
-  const std::string down = onelower(exact) + std::string(nines, '9');
+  const std::string down = lowered(exact) + std::string(nines, '9');
   const auto value = [](const std::string& text) {
     return bitsof(numtext::parsereal(text.data(), text.data() + text.size()).value);
   };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "chunked.hpp"
+#include "decimaltext.hpp"
 #include "numtext/istream.hpp"
 
 namespace {
@@ -197,9 +198,9 @@ const std::string abovelargestsubnormal =
     "0.00000000000000000000000000000000000001175494280757364291727882991035766513322858992758990"
     "4276829631184250030649651730385585324256680905818939208984375";
 
-// The same text with its last digit one lower: just below an exact value that ends in 5.
+// The same text one lower in its last digit: just below an exact value that ends in 5.
 std::string justbelow(std::string text) {
-  --text.back();
+  onelower(text.data(), text.data() + text.size());
   return text;
 }
 

@@ -1,0 +1,26 @@
+// The exhaustive tools' work spread over every core.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+// Calls `check(from, to)` for consecutive blocks of at most `block` items of [0, total), on one
+// thread per core, until every block is done; returns how many threads there were. `check`
+// must be safe to call from several threads at once.
+template <class Check>
+unsigned onallcores(std::uint64_t total, std::uint64_t block, const Check& check) {
+  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  std::atomic<std::uint64_t> next{0};
+  const auto work = [&] {
+    for (std::uint64_t from = next.fetch_add(block); from < total; from = next.fetch_add(block)) {
+      check(from, std::min(from + block, total));
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < workers; ++i) threads.emplace_back(work);
+  for (std::thread& thread : threads) thread.join();
+  return workers;
+}
