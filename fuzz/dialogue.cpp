@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialoguetext.hpp"
 #include "memoryconsole.hpp"
 #include "numtext/formatreal.hpp"
 #include "reference/reference.hpp"
@@ -57,13 +58,13 @@ struct modelrun {
 // writer.
 modelrun model(std::string_view text) {
   modelinput input(text);
-  std::string output = "Enter number of Lessons : ";
+  std::string output = countprompt;
   std::int16_t n = 0;
   input.read(readintreference, n);
   const int count = n > markcapacity ? markcapacity : n;
   std::array<float, markcapacity> marks{};
   for (int i = 0; i < count; ++i) {
-    output += std::to_string(i + 1) + ") Enter Mark:";
+    output += prompt(i + 1);
     input.read(readrealreference, marks[static_cast<std::size_t>(i)]);
   }
   float sum = 0.0f;
@@ -77,11 +78,9 @@ modelrun model(std::string_view text) {
     below += marks[static_cast<std::size_t>(i)] < average ? 1 : 0;
     above += marks[static_cast<std::size_t>(i)] > average ? 1 : 0;
   }
-  output += "Average=" + writereference(average, numtext::decimals) + "\n";
-  output += writereference(bycount(static_cast<float>(below) * 100.0f), numtext::decimals) +
-            "% are less than average\n";
-  output += writereference(bycount(static_cast<float>(above) * 100.0f), numtext::decimals) +
-            "% are grater than average";
+  output += report(writereference(average, numtext::decimals),
+                   writereference(bycount(static_cast<float>(below) * 100.0f), numtext::decimals),
+                   writereference(bycount(static_cast<float>(above) * 100.0f), numtext::decimals));
   return {output, input.failed() ? 1 : 0};
 }
 

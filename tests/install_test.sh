@@ -50,13 +50,17 @@ esac
 [ -x "$program" ] || { echo "missing $program"; exit 1; }
 [ -f "$manual" ] || { echo "missing $manual"; exit 1; }
 
-expected='Enter number of Lessons : 1) Enter Mark:2) Enter Mark:3) Enter Mark:Average=81.833336
-33.333332% are less than average
-66.666664% are grater than average'
 # A run that does not end is ended (where coreutils' timeout is there), and the test fails.
 limit=""
 command -v timeout > /dev/null && limit="timeout -s KILL 60"
-got=$(printf '3\n70\n85.5\n90\n' | $limit $runner "$program") || { echo "the program failed or did not end: $got"; exit 1; }
+run() {
+  printf '3\n70\n85.5\n90\n' | $limit $runner "$1"
+}
+# What the build's own program writes, which the end-to-end table checks, is what the installed
+# one must write.
+expected=$(run "$build/markreport") || { echo "the build's program failed: $expected"; exit 1; }
+[ -n "$expected" ] || { echo "the build's program wrote nothing"; exit 1; }
+got=$(run "$program") || { echo "the program failed or did not end: $got"; exit 1; }
 [ "$got" = "$expected" ] || { echo "unexpected output: $got"; exit 1; }
 
 gzip -dc "$manual" > "$work/markreport.1"

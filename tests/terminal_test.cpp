@@ -30,7 +30,7 @@
 namespace {
 
 const std::string clearsequence = "\x1b[H\x1b[2J";
-constexpr char reportend[] = "% are grater than average";
+const std::string reportend = reportending();
 constexpr int deadlineseconds = 10;
 
 // Text as the terminal shows it: each line feed goes out as a carriage return and a line feed.
@@ -440,12 +440,12 @@ TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
   // The clearing sequence exactly, and nothing after it but the prompt.
   EXPECT_EQ(screen.rfind(clearsequence + countprompt, 0), 0u) << screen;
   type("2\n");
-  ASSERT_TRUE(shows("1) Enter Mark:")) << screen;
+  ASSERT_TRUE(shows(prompt(1))) << screen;
   type("70\n");
-  ASSERT_TRUE(shows("2) Enter Mark:")) << screen;
+  ASSERT_TRUE(shows(prompt(2))) << screen;
   type("80\n");
   ASSERT_TRUE(shows(reportend)) << screen;
-  EXPECT_NE(screen.find("Average=75\r\n50% are less than average\r\n"), std::string::npos);
+  EXPECT_NE(screen.find(onscreen(report("75", "50", "50"))), std::string::npos) << screen;
   ASSERT_TRUE(waitingforkey()) << screen;
 
   const std::size_t end = screen.size();
@@ -1020,7 +1020,7 @@ TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
   std::string output;
   ASSERT_TRUE(readuntil(pipeout, output, countprompt, deadlineseconds)) << output;
   type("1\n");
-  ASSERT_TRUE(readuntil(pipeout, output, "1) Enter Mark:", deadlineseconds)) << output;
+  ASSERT_TRUE(readuntil(pipeout, output, prompt(1), deadlineseconds)) << output;
   type("5\n");
   ASSERT_TRUE(readuntil(pipeout, output, reportend, deadlineseconds)) << output;
   ASSERT_TRUE(waitingforkey()) << screen;

@@ -11,10 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "dialoguetext.hpp"
 #include "ptyio.hpp"
 #include "runprogram.hpp"
 
 namespace {
+
+// Wine draws the count prompt without the blank that ends it.
+const std::string countpromptshown = countprompt.substr(0, countprompt.find_last_not_of(' ') + 1);
 
 // Wine draws its console with control sequences; the text is what is left without them.
 std::string text(const std::string& screen) {
@@ -64,15 +68,17 @@ TEST_P(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
     ::_exit(127);
   }
   std::string screen;
-  ASSERT_TRUE(readuntil(master, screen, "Enter number of Lessons :", 30, text)) << text(screen);
+  ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
   // Wine sets its console up as the program starts; typing waits until the screen is still.
   while (readsome(master, screen, 1000)) {
   }
   ASSERT_TRUE(writeall(master, "2\r", 2));
-  ASSERT_TRUE(readuntil(master, screen, "1) Enter Mark:", 10, text)) << text(screen);
+  ASSERT_TRUE(readuntil(master, screen, prompt(1), 10, text)) << text(screen);
   ASSERT_TRUE(writeall(master, "70 80 90\r", 9));  // the 90 stays in the stream's buffer
-  ASSERT_TRUE(readuntil(master, screen, "% are grater than average", 10, text)) << text(screen);
-  EXPECT_NE(text(screen).find("Average=75"), std::string::npos) << text(screen);
+  ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
+  const std::string average = report("75", "", "");
+  EXPECT_NE(text(screen).find(average.substr(0, average.find('\n'))), std::string::npos)
+      << text(screen);
 
   EXPECT_EQ(endedwithin(pid, 1), -1) << "the program ended without a key";
   const std::size_t reportend = text(screen).size();
@@ -166,11 +172,11 @@ TEST_F(WineRun, TheRestOfABurstAtTheWaitNeverReachesTheNextReader) {
   command.back() = "cmd";
   command.insert(command.end(), {"/c", program + " & set /p next= & echo [%next%]"});
   ASSERT_NO_FATAL_FAILURE(run(command));
-  ASSERT_TRUE(readuntil(master, screen, "Enter number of Lessons :", 30, text)) << text(screen);
+  ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
   while (readsome(master, screen, 1000)) {
   }
   ASSERT_TRUE(writeall(master, "0\r", 2));
-  ASSERT_TRUE(readuntil(master, screen, "% are grater than average", 10, text)) << text(screen);
+  ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
   ASSERT_TRUE(writeall(master, "k", 1));
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   ASSERT_TRUE(writeall(master, "x\r", 2));
