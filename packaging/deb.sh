@@ -14,36 +14,24 @@ out=$(mkdir -p "$1" && cd "$1" && pwd)
 native=$(dpkg --print-architecture)
 architecture=${2:-$native}
 
-# The GNU name of each architecture's cross compiler, which also names its toolchain file.
-case $architecture in
-  amd64) triple=x86_64-linux-gnu ;;
-  arm64) triple=aarch64-linux-gnu ;;
-  armel) triple=arm-linux-gnueabi ;;
-  armhf) triple=arm-linux-gnueabihf ;;
-  i386) triple=i686-linux-gnu ;;
-  mips64el) triple=mips64el-linux-gnuabi64 ;;
-  mipsel) triple=mipsel-linux-gnu ;;
-  ppc64el) triple=powerpc64le-linux-gnu ;;
-  s390x) triple=s390x-linux-gnu ;;
-  riscv64)
-    echo "deb.sh: no riscv64 package: Debian 12 has no riscv64 libraries to find its" \
-      "dependencies against (Debian 13 has)" >&2
-    exit 2
-    ;;
-  *)
-    echo "deb.sh: no package for '$architecture'; the architectures are amd64, arm64, armel," \
-      "armhf, i386, mips64el, mipsel, ppc64el and s390x" >&2
-    exit 2
-    ;;
-esac
+. "$source/tools/architectures.sh"
+if [ "$architecture" = "$nopackagefor" ]; then
+  echo "deb.sh: no $architecture package: Debian 12 has no $architecture libraries to find its" \
+    "dependencies against (Debian 13 has)" >&2
+  exit 2
+fi
+# The GNU name of the architecture's cross compiler, which also names its toolchain file.
+if [ "$architecture" != "$native" ] && ! triple=$(crosstriple "$architecture"); then
+  # shellcheck disable=SC2046 # one word per architecture
+  echo "deb.sh: no package for '$architecture'; the architectures are $native and those of" \
+    "the toolchain files in cmake/:" \
+    $(crosstargets | awk -v no="$nopackagefor" '$2 != no { print $2 }') >&2
+  exit 2
+fi
 
 cross=""
 if [ "$architecture" != "$native" ]; then
   toolchain=$source/cmake/$triple.cmake
-  [ -f "$toolchain" ] || {
-    echo "deb.sh: no toolchain file cmake/$triple.cmake to build for $architecture here" >&2
-    exit 2
-  }
   cross="-DCMAKE_TOOLCHAIN_FILE=$toolchain"
   . "$source/tools/asroot.sh"
   what="Building the $architecture package"
