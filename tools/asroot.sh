@@ -30,3 +30,9 @@ installmissing() {
   asroot "$what" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
     --no-install-recommends "$@"
 }
+
+# Prints the Debian packages that building the program needs and this machine lacks.
+buildneeds() {
+  [ -e /usr/include/fast_float/fast_float.h ] || echo libfast-float-dev
+  return 0
+}

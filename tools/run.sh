@@ -7,11 +7,9 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 [ $# -gt 0 ] && shift
 
-need=""
-[ -e /usr/include/fast_float/fast_float.h ] || need="$need libfast-float-dev"
 . tools/asroot.sh
-# shellcheck disable=SC2086 # one word per package
-installmissing "building the program" $need
+# shellcheck disable=SC2046 # one word per package
+installmissing "building the program" $(buildneeds)
 
 cmake -S . -B "$build" "$@"
 cmake --build "$build" -j "$(nproc 2> /dev/null || echo 2)"

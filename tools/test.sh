@@ -10,14 +10,13 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 [ $# -gt 0 ] && shift
 
-need=""
-[ -e /usr/include/fast_float/fast_float.h ] || need="$need libfast-float-dev"
+. tools/asroot.sh
+need=$(buildneeds)
 [ -e /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
 command -v mandoc > /dev/null || need="$need mandoc"
 command -v dpkg-shlibdeps > /dev/null || need="$need dpkg-dev"
 command -v file > /dev/null || need="$need file"
 command -v strace > /dev/null || need="$need strace"
-. tools/asroot.sh
 # shellcheck disable=SC2086 # one word per package
 installmissing "the test suite" $need
 
