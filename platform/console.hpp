@@ -10,9 +10,10 @@ void clearscreen();
 
 // Waits for one key press on the keyboard behind standard input, without echo and without
 // waiting for a line, bypassing any buffered input. The key is taken whole, however many bytes
-// it sends, and whatever else is pending on the terminal then is dropped with it. Returns at
-// once when standard input is not a terminal. The terminal's mode is the same afterwards as
-// before, also when a signal ends the program during the wait or suspends it.
+// it sends, and whatever follows it until the terminal has been quiet for a moment (the rest of
+// a paste) is dropped with it (waitburst.hpp). Returns at once when standard input is not a
+// terminal. Afterwards the terminal has the user's mode (the one from before, or one set while
+// the program was stopped), also when a signal ends the program during the wait or suspends it.
 void waitkey();
 
 }  // namespace platform
