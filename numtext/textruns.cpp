@@ -44,11 +44,11 @@ word outsidewhitespace(word w) {
   return ((zerobytes(w ^ repeated(' ')) | controls) ^ highs) | (w & highs);
 }
 
-// A digit is 0x30 to 0x39: its high nibble is 3, and still 3 after adding 6.
+// A digit is 0x30 to 0x39: adding 0x46 leaves its high bit clear (0x39 + 0x46 = 0x7f), and so
+// does taking 0x30 away; any other byte sets a high bit in one of the two. With every byte a
+// digit no byte carries or borrows, so the word is zero exactly then.
 word outsidedigits(word w) {
-  constexpr word highnibbles = 0xf0f0f0f0f0f0f0f0u;
-  const word three = repeated('0');
-  return ((w & highnibbles) ^ three) | (((w + ones * 6) & highnibbles) ^ three);
+  return ((w + repeated(0x46)) | (w - repeated('0'))) & highs;
 }
 
 word outsidezeros(word w) {
