@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <chrono>
+
 #include "platform/console.hpp"
 #include "platform/waitburst.hpp"
 
@@ -70,10 +72,10 @@ void waitkey() {
   // The rest of the key press (its release, the other records of a composed character) and
   // whatever goes on arriving until the console has been quiet for a burst's pause (the rest of
   // a paste, a burst of keys) go with it, so that none of it reaches the next program.
-  const ULONGLONG limit = GetTickCount64() + static_cast<ULONGLONG>(drainlimit.count());
+  const auto limit = std::chrono::steady_clock::now() + drainlimit;
   do {
     FlushConsoleInputBuffer(waitinput);
-  } while (GetTickCount64() < limit &&
+  } while (std::chrono::steady_clock::now() < limit &&
            WaitForSingleObject(waitinput, burstpausemilliseconds) == WAIT_OBJECT_0);
   SetConsoleMode(waitinput, savedmode);
   SetConsoleCtrlHandler(restorethenend, FALSE);
