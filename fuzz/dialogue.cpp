@@ -1,15 +1,15 @@
 // The whole dialogue over arbitrary input, in process: it ends, stays inside the mark table (the
 // address sanitizer watches it), and writes exactly what an independent model of the dialogue
 // writes, with the same exit status.
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialoguetext.hpp"
 #include "memoryconsole.hpp"
-#include "numtext/formatreal.hpp"
 #include "reference/reference.hpp"
 #include "report/marktable.hpp"
 
@@ -53,35 +53,15 @@ struct modelrun {
   int status;
 };
 
-// The dialogue with the program's choices (a count above the table's room is its room, everything
-// starts at 0, a count of zero gives zeros), plain single-precision statistics and the reference
-// writer.
+// The dialogue with the program's choices (a count above the table's room is its room, and
+// every mark starts at 0) and the tests' report on the marks as read.
 modelrun model(std::string_view text) {
   modelinput input(text);
-  std::string output = countprompt;
   std::int16_t n = 0;
   input.read(readintreference, n);
-  const int count = n > markcapacity ? markcapacity : n;
-  std::array<float, markcapacity> marks{};
-  for (int i = 0; i < count; ++i) {
-    output += prompt(i + 1);
-    input.read(readrealreference, marks[static_cast<std::size_t>(i)]);
-  }
-  float sum = 0.0f;
-  int below = 0, above = 0;
-  for (int i = 0; i < count; ++i) sum = marks[static_cast<std::size_t>(i)] + sum;
-  const auto bycount = [count](float value) {
-    return count == 0 ? 0.0f : value / static_cast<float>(count);
-  };
-  const float average = bycount(sum);
-  for (int i = 0; i < count; ++i) {
-    below += marks[static_cast<std::size_t>(i)] < average ? 1 : 0;
-    above += marks[static_cast<std::size_t>(i)] > average ? 1 : 0;
-  }
-  output += report(writereference(average, numtext::decimals),
-                   writereference(bycount(static_cast<float>(below) * 100.0f), numtext::decimals),
-                   writereference(bycount(static_cast<float>(above) * 100.0f), numtext::decimals));
-  return {output, input.failed() ? 1 : 0};
+  std::vector<float> marks(static_cast<std::size_t>(std::clamp<int>(n, 0, markcapacity)));
+  for (float& mark : marks) input.read(readrealreference, mark);
+  return {wholerun(marks), input.failed() ? 1 : 0};
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 namespace {
 
-const std::string typicalreport = wholerun(3, "81.833336", "33.333332", "66.666664");
+const std::string typicalreport = wholerun({70, 85.5f, 90});
 
 TEST(Descriptors, ANonBlockingInputWithASlowWriterLosesNothing) {
   pipesetup setup;
@@ -51,7 +51,7 @@ TEST(Descriptors, APauseOfANonBlockingInputCostsNoProcessorTime) {
         writeall(fd, "5\n", 2);
       },
       setup);
-  EXPECT_EQ(run.output, wholerun(1, "5", "0", "0"));
+  EXPECT_EQ(run.output, wholerun({5}));
   EXPECT_LT(run.cpuseconds, 0.1) << "the program spun while it waited";
 }
 
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 // must end with it, though the first read left the digit 1 just after it.
 TEST(FileInput, AShortReadAfterAFullBufferEndsWithItsLastByte) {
   const tempfile input("3\n1" + std::string(numtext::istream::capacity - 4, ' ') + "5\n7");
-  EXPECT_EQ(outputon(input), wholerun(3, "4.333333", "33.333332", "66.666664"));
+  EXPECT_EQ(outputon(input), wholerun({1, 5, 7}));
 }
 
 // Output to a file that may grow only so far: the program sees the write fail when the signal
@@ -150,7 +150,7 @@ std::ostream& operator<<(std::ostream& out, const sizelimit& l) {
 class OutputLimit : public testing::TestWithParam<sizelimit> {};
 
 const std::string shortinput = "1\n5\n";
-const std::string shortreport = wholerun(1, "5", "0", "0");
+const std::string shortreport = wholerun({5});
 
 TEST_P(OutputLimit, AWriteThatFailsEndsWithStatusTwo) {
   const sizelimit& l = GetParam();

@@ -21,7 +21,7 @@ class Dialogue : public testing::TestWithParam<dialogue> {};
 TEST_P(Dialogue, WritesExactlyTheseBytesAndEndsWithThisStatus) {
   const dialogue& d = GetParam();
   const programrun run = runprogram(d.input);
-  EXPECT_EQ(run.output, written(d.output));
+  EXPECT_EQ(run.output, written(wholerun(d.marks)));
   EXPECT_EQ(run.status, d.status);
 }
 

@@ -34,7 +34,7 @@ TEST(Resources, AFiftyMegabyteMarkIsReadExactlyInLittleMemory) {
     writemany(fd, '5', fiftymegabytes);
     writeall(fd, "\n", 1);
   });
-  EXPECT_EQ(run.output, wholerun(1, "85.555557", "0", "0"));
+  EXPECT_EQ(run.output, wholerun({85.5555555555f}));
   EXPECT_EQ(run.status, 0);
   EXPECT_LT(run.peakresidentkib, peaklimitkib());
 }
@@ -49,7 +49,7 @@ TEST(Resources, FiftyMegabytesOfBlanksAndAnExponentRunStayBounded) {
     writemany(fd, '0', fiftymegabytes);
     writeall(fd, "1\n", 2);
   });
-  EXPECT_EQ(run.output, wholerun(2, "8.5", "50", "50"));
+  EXPECT_EQ(run.output, wholerun({7, 10}));
   EXPECT_EQ(run.status, 0);
   EXPECT_LT(run.peakresidentkib, peaklimitkib());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "dialoguetable.hpp"
 #include "numtext/istream.hpp"
+#include "report/marktable.hpp"
 
 namespace {
 
@@ -69,7 +71,7 @@ std::ostream& operator<<(std::ostream& out, const transcript& t) {
   return out << ", consumed " << t.consumed;
 }
 
-// The dialogue's reads: a count, then as many marks as it asks for, at most 100.
+// The dialogue's reads: a count, then as many marks as it asks for, at most the table's room.
 transcript readdialogue(pieces& source) {
   istream in{{pieces::read, &source}, nullptr};
   transcript t;
@@ -77,12 +79,10 @@ transcript readdialogue(pieces& source) {
   in >> count;
   t.values.push_back(static_cast<std::uint16_t>(count));
   t.states.push_back(in.rdstate());
-  for (int i = 0; i < std::min<int>(count, 100); ++i) {
+  for (int i = 0; i < std::min(count, markcapacity); ++i) {
     float mark = 0;
     in >> mark;
-    std::uint32_t bits;
-    std::memcpy(&bits, &mark, sizeof bits);
-    t.values.push_back(bits);
+    t.values.push_back(std::bit_cast<std::uint32_t>(mark));
     t.states.push_back(in.rdstate());
   }
   t.consumed = source.handed - in.buffered();
@@ -95,6 +95,15 @@ transcript readwhole(const std::string& text) {
 }
 
 class SplitReads : public testing::TestWithParam<dialogue> {};
+
+TEST_P(SplitReads, ReadWholeTheMarksAreTheRowsMarks) {
+  const dialogue& d = GetParam();
+  const transcript whole = readwhole(d.input);
+  std::vector<std::uint32_t> marks(whole.values.begin() + 1, whole.values.end());
+  std::vector<std::uint32_t> expected;
+  for (float mark : d.marks) expected.push_back(std::bit_cast<std::uint32_t>(mark));
+  EXPECT_EQ(marks, expected);
+}
 
 TEST_P(SplitReads, TwoReadsSplitAtEveryByteReadAsOne) {
   const std::string& input = GetParam().input;

@@ -445,7 +445,7 @@ TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
   ASSERT_TRUE(shows(prompt(2))) << screen;
   type("80\n");
   ASSERT_TRUE(shows(reportend)) << screen;
-  EXPECT_NE(screen.find(onscreen(report("75", "50", "50"))), std::string::npos) << screen;
+  EXPECT_NE(screen.find(onscreen(report({70, 80}))), std::string::npos) << screen;
   ASSERT_TRUE(waitingforkey()) << screen;
 
   const std::size_t end = screen.size();
@@ -599,7 +599,7 @@ TEST_F(Terminal, MarksPastedBeyondTheCountAreDroppedAfterTheReport) {
     std::erase_if(text, [](char c) { return c == '7' || c == '\r' || c == '\n'; });
     return text;
   };
-  const std::string expected = withoutechoes(report("81.833336", "33.333332", "66.666664"));
+  const std::string expected = withoutechoes(report({70, 85.5f, 90}));
   EXPECT_NE(withoutechoes(screen).find(expected), std::string::npos) << screen;
   EXPECT_TRUE(modeunchanged());
   const std::string left = leftoverinput();
@@ -1029,7 +1029,7 @@ TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
   while (readsome(pipeout, output, 100)) {
   }
   // The clearing went to the terminal, not into the output.
-  EXPECT_EQ(output, wholerun(1, "5", "0", "0"));
+  EXPECT_EQ(output, wholerun({5}));
 }
 
 TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
@@ -1049,7 +1049,7 @@ TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
   EXPECT_NE(WEXITSTATUS(status), 125) << "stopped for touching the terminal";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(screen.find(clearsequence), std::string::npos) << screen;
-  EXPECT_EQ(output, wholerun(1, "5", "0", "0"));
+  EXPECT_EQ(output, wholerun({5}));
 }
 
 // In the background with its output on the terminal, the program writes its dialogue there but
@@ -1058,7 +1058,7 @@ TEST_F(Terminal, ABackgroundRunWritingToTheTerminalDoesNotClearIt) {
   pipedinput = "1\n5\n";
   ASSERT_NO_FATAL_FAILURE(start(launch::backgroundjobtoterminal));
   ASSERT_TRUE(endswith(0));
-  EXPECT_EQ(screen, countprompt + prompts(1) + onscreen(report("5", "0", "0")));
+  EXPECT_EQ(screen, countprompt + prompts(1) + onscreen(report({5})));
 }
 
 // Input from a pipe, output on the terminal: the screen is cleared through standard output, and
@@ -1067,7 +1067,7 @@ TEST_F(Terminal, InputFromAPipeStillClearsTheScreenAndEndsWithoutAKey) {
   pipedinput = "1\n5\n";
   ASSERT_NO_FATAL_FAILURE(start(launch::inputpipe));
   ASSERT_TRUE(endswith(0));
-  EXPECT_EQ(screen, clearsequence + countprompt + prompts(1) + onscreen(report("5", "0", "0")));
+  EXPECT_EQ(screen, clearsequence + countprompt + prompts(1) + onscreen(report({5})));
 }
 
 // Standard input closed: the terminal that the clearing is written to is opened as descriptor
@@ -1079,7 +1079,7 @@ TEST_F(Terminal, WithStandardInputClosedTheTerminalIsStillCleared) {
   std::string output;
   while (readsome(pipeout, output, 100)) {
   }
-  EXPECT_EQ(output, wholerun(0, "0", "0", "0"));
+  EXPECT_EQ(output, wholerun({}));
 }
 
 // After `stty min 0` a read of the terminal returns at once when nothing was typed; the wait

@@ -76,7 +76,7 @@ TEST_P(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
   ASSERT_TRUE(readuntil(master, screen, prompt(1), 10, text)) << text(screen);
   ASSERT_TRUE(writeall(master, "70 80 90\r", 9));  // the 90 stays in the stream's buffer
   ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
-  const std::string average = report("75", "", "");
+  const std::string average = report({70, 80});
   EXPECT_NE(text(screen).find(average.substr(0, average.find('\n'))), std::string::npos)
       << text(screen);
 
