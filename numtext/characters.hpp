@@ -6,7 +6,7 @@ namespace numtext {
 
 // The value of a decimal digit character; 10 or more for any other character.
 inline unsigned decimalvalue(char c) {
-  return static_cast<unsigned char>(c - '0');
+  return static_cast<unsigned char>(c) - unsigned{'0'};
 }
 inline bool isdecimaldigit(char c) {
   return decimalvalue(c) < 10;
