@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     realwriting{16777216.0f, "1.677722e+07"},
                     realwriting{std::numeric_limits<float>::denorm_min(), "1.401298e-45"},
                     realwriting{std::numeric_limits<float>::min(), "1.175494e-38"},
+                    // subnormals, from their exact values; the mantissa's trailing zero dropped
+                    realwriting{1e-40f, "9.999946e-41"}, realwriting{5.33955e-40f, "5.33955e-40"},
                     realwriting{1e-10f, "1e-10"}, realwriting{1e38f, "1e+38"},
                     realwriting{5e-7f, "5e-07"},
                     // a tie at the mantissa's seventh decimal goes up
