@@ -15,7 +15,7 @@
 struct dialogue {
   const char* name;
   std::string input;
-  std::vector<float> marks;  // as read, one a prompt: the output is the whole run on them
+  std::vector<float> marks;  // as read, one for each prompt
   int status;
 };
 
@@ -49,7 +49,7 @@ inline dialogue subnormal(const char* name, const char* digits, float asread) {
   return {name, std::string("1\n.") + std::string(39, '0') + digits + "\n", {asread}, 0};
 }
 
-// A count alone: its text decides how many prompts are written, and the marks are never read.
+// A count alone: its text decides how many prompts are written; the marks, never read, stay 0.
 inline dialogue countonly(const char* typed, int count, int status) {
   return {typed, std::string(typed) + "\n", std::vector<float>(static_cast<std::size_t>(count)),
           status};
