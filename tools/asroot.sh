@@ -36,3 +36,16 @@ buildneeds() {
   [ -e /usr/include/fast_float/fast_float.h ] || echo libfast-float-dev
   return 0
 }
+
+# Prints the Debian packages that the test suite needs and this machine lacks: those of the
+# build, and GoogleTest, mandoc (to lint the manual page), dpkg-dev and file (to build the
+# Debian package), strace (to put faults into the program's system calls).
+testneeds() {
+  buildneeds
+  [ -e /usr/include/gtest/gtest.h ] || echo libgtest-dev
+  command -v mandoc > /dev/null || echo mandoc
+  command -v dpkg-shlibdeps > /dev/null || echo dpkg-dev
+  command -v file > /dev/null || echo file
+  command -v strace > /dev/null || echo strace
+  return 0
+}
