@@ -12,6 +12,8 @@ namespace {
 
 using word = std::uint64_t;
 constexpr std::size_t wordsize = sizeof(word);
+static_assert(wordsize == skipwordbytes && skipstepbytes == 4 * wordsize,
+              "skipwords loads four words a step");
 constexpr word ones = 0x0101010101010101u;
 constexpr word highs = 0x8080808080808080u;
 
@@ -58,10 +60,10 @@ word outsidezeros(word w) {
 // Four words a step while they last, then one: a long run costs about one operation a byte.
 template <word (*outside)(word)>
 const char* skipwords(const char* p, const char* last) {
-  while (static_cast<std::size_t>(last - p) >= 4 * wordsize &&
+  while (static_cast<std::size_t>(last - p) >= skipstepbytes &&
          (outside(load(p)) | outside(load(p + wordsize)) | outside(load(p + 2 * wordsize)) |
           outside(load(p + 3 * wordsize))) == 0) {
-    p += 4 * wordsize;
+    p += skipstepbytes;
   }
   while (static_cast<std::size_t>(last - p) >= wordsize && outside(load(p)) == 0) p += wordsize;
   return p;

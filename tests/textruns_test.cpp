@@ -30,9 +30,6 @@ std::string repeat(const std::string& filler, std::size_t length) {
   return text;
 }
 
-// The widest step a skipper takes: four words of eight bytes.
-constexpr std::size_t wideststep = 4 * 8;
-
 // Every byte value ends or continues the run at every position of runs up to twice the widest
 // step and two words more, so that it falls in every word of every step, whatever the run's
 // start alignment. The run is built from all of the run's members and from each member alone
@@ -45,9 +42,9 @@ TEST_P(TextRun, EndsAtTheFirstByteOutsideIt) {
   const run& r = GetParam();
   std::vector<std::string> fillers{r.members};
   for (char member : r.members) fillers.emplace_back(1, member);
-  constexpr std::size_t longest = 2 * wideststep + 2 * 8;
-  constexpr std::size_t taillength = wideststep;
-  for (std::size_t alignment = 0; alignment < 8; ++alignment) {
+  constexpr std::size_t longest = 2 * numtext::skipstepbytes + 2 * numtext::skipwordbytes;
+  constexpr std::size_t taillength = numtext::skipstepbytes;
+  for (std::size_t alignment = 0; alignment < numtext::skipwordbytes; ++alignment) {
     std::string storage(alignment + longest + 1 + taillength, '\0');
     char* const start = storage.data() + alignment;
     for (const std::string& filler : fillers) {
