@@ -270,14 +270,13 @@ int main(int argc, char** argv) {
   }
   std::atomic<std::uint64_t> points{0}, texts{0}, differed{0};
   const auto start = std::chrono::steady_clock::now();
-  const unsigned workers = onallcores(pairs, block, [&](std::uint64_t from, std::uint64_t to) {
-    const std::uint64_t first = (from + stride - 1) / stride * stride;  // the first multiple
-    if (first >= to) return;
-    const checkresult r = checkblock(first, to, stride);
-    points += (to - 1 - first) / stride + 1;
-    texts += r.texts;
-    differed += r.differed;
-  });
+  const unsigned workers =
+      onallcores(pairs, block, stride, [&](std::uint64_t first, std::uint64_t to) {
+        const checkresult r = checkblock(first, to, stride);
+        points += (to - 1 - first) / stride + 1;
+        texts += r.texts;
+        differed += r.differed;
+      });
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

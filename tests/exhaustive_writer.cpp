@@ -25,24 +25,25 @@ int main(int argc, char** argv) {
   std::atomic<std::uint64_t> checked{0}, differed{0};
   std::mutex printing;
   const auto start = std::chrono::steady_clock::now();
-  const unsigned workers = onallcores(total, block, [&](std::uint64_t from, std::uint64_t to) {
-    std::uint64_t count = 0, differences = 0;
-    for (std::uint64_t bits = (from + stride - 1) / stride * stride; bits < to; bits += stride) {
-      const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-      char text[numtext::realtextcapacity];
-      const std::string ours(text, numtext::formatreal(value, text));
-      const std::string want = writereference(value, numtext::decimals);
-      ++count;
-      if (ours != want) {
-        ++differences;
-        const std::lock_guard<std::mutex> lock(printing);
-        std::printf("differs: %08llx wrote %s, reference %s\n",
-                    static_cast<unsigned long long>(bits), ours.c_str(), want.c_str());
-      }
-    }
-    checked += count;
-    differed += differences;
-  });
+  const unsigned workers =
+      onallcores(total, block, stride, [&](std::uint64_t first, std::uint64_t to) {
+        std::uint64_t count = 0, differences = 0;
+        for (std::uint64_t bits = first; bits < to; bits += stride) {
+          const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+          char text[numtext::realtextcapacity];
+          const std::string ours(text, numtext::formatreal(value, text));
+          const std::string want = writereference(value, numtext::decimals);
+          ++count;
+          if (ours != want) {
+            ++differences;
+            const std::lock_guard<std::mutex> lock(printing);
+            std::printf("differs: %08llx wrote %s, reference %s\n",
+                        static_cast<unsigned long long>(bits), ours.c_str(), want.c_str());
+          }
+        }
+        checked += count;
+        differed += differences;
+      });
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
