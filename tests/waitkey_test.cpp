@@ -86,7 +86,8 @@ TEST(KeyWait, LeavesEverySignalsActionAsTheCallerSetIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(waiting) << "the wait did not begin";
-  ASSERT_EQ(::write(master, "k", 1), 1);
+  // Not an ASSERT: whatever happens, the child is ended below before the test returns.
+  EXPECT_EQ(::write(master, "k", 1), 1);
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
