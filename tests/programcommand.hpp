@@ -24,10 +24,22 @@ inline std::vector<std::string> programcommand() {
   return words;
 }
 
-// The same as one line for `sh -c`.
+// The same as one line for `sh -c`, each word quoted, so that a path holding blanks, quotes or
+// `$` is taken as it is.
 inline std::string programcommandline() {
   std::string line;
-  for (const std::string& word : programcommand()) line += (line.empty() ? "" : " ") + word;
+  for (const std::string& word : programcommand()) {
+    if (!line.empty()) line += ' ';
+    line += '\'';
+    for (const char c : word) {
+      if (c == '\'') {
+        line += "'\\''";  // end the quote, a quoted quote, quote again
+      } else {
+        line += c;
+      }
+    }
+    line += '\'';
+  }
   return line;
 }
 
