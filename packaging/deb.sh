@@ -29,10 +29,11 @@ if [ "$architecture" != "$native" ] && ! triple=$(crosstriple "$architecture"); 
   exit 2
 fi
 
-cross=""
+# The options for configuring, as the positional parameters, each whole whatever the folders
+# hold (blanks, quotes).
+set --
 if [ "$architecture" != "$native" ]; then
-  toolchain=$source/cmake/$triple.cmake
-  cross="-DCMAKE_TOOLCHAIN_FILE=$toolchain"
+  set -- "-DCMAKE_TOOLCHAIN_FILE=$source/cmake/$triple.cmake"
   . "$source/tools/asroot.sh"
   what="Building the $architecture package"
   if ! command -v "$triple-g++" > /dev/null; then
@@ -61,7 +62,7 @@ trap 'rm -rf "$build"' EXIT
 # symbols files. They are not installed beside the machine's: one architecture's libc6 must have
 # the very version of every other's, and the security archive carries no mipsel, so its libc6
 # lags an updated machine's.
-if [ -n "$cross" ]; then
+if [ "$architecture" != "$native" ]; then
   libraries=$build/libraries
   mkdir -p "$libraries/debs" "$libraries/root" "$libraries/admin/info" "$libraries/admin/updates"
   (cd "$libraries/debs" && apt-get download -q=2 -o APT::Sandbox::User="$(id -un)" \
@@ -88,7 +89,8 @@ if [ -n "$cross" ]; then
     } >> "$libraries/admin/status"
   done
   export DPKG_ADMINDIR="$libraries/admin"
-  cross="$cross -DCPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$libraries/root/lib/$DEB_HOST_MULTIARCH;$libraries/root/usr/lib/$DEB_HOST_MULTIARCH"
+  privatedirs="$libraries/root/lib/$DEB_HOST_MULTIARCH;$libraries/root/usr/lib/$DEB_HOST_MULTIARCH"
+  set -- "$@" "-DCPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$privatedirs"
 fi
 if command -v dpkg-buildflags > /dev/null; then
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -96,8 +98,7 @@ if command -v dpkg-buildflags > /dev/null; then
   LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
   export CXXFLAGS="$CXXFLAGS $CPPFLAGS" LDFLAGS
 fi
-# shellcheck disable=SC2086 # no option, or the one toolchain option
-(cd "$source" && cmake --preset package -B "$build" $cross > /dev/null)
+(cd "$source" && cmake --preset package -B "$build" "$@" > /dev/null)
 cmake --build "$build" -j "$(nproc 2> /dev/null || echo 2)" > /dev/null
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/package" > /dev/null
 # Packed again with every file's time set to the commit's, which dpkg-deb also gives the
