@@ -31,9 +31,6 @@ set(CPACK_PACKAGE_CONTACT "markreport developers <dev@markreport.invalid>")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
-if(NOT WIN32)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A cross-build's toolchain file names the Debian architecture it builds for; otherwise the
 # package is for the build machine's, as dpkg names it.
@@ -47,9 +44,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME markreport-${PROJECT_VERSION})
-# Only the project's own files: no build folder, package, version control or editor state.
+# Only the project's own files: no build folder, package, version control or editor state. The
+# patterns meet whole paths, so those for folders start at the source folder, whose own path may
+# hold anything (a user's folder "builds", say): its characters are escaped, and every backslash
+# is doubled, as the pattern passes through CPack's configuration file.
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\\\\\1" sourcefolder "${CMAKE_SOURCE_DIR}")
+set(insource "^${sourcefolder}/(.*/)?")
 set(CPACK_SOURCE_IGNORE_FILES
-  "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/_CPack_Packages/" "\\\\.deb$" "\\\\.zip$"
-  "\\\\.tar\\\\.gz$" "~$" "\\\\.swp$")
+  "${insource}\\\\.git/" "${insource}\\\\.git$" "${insource}build[^/]*/"
+  "${insource}_CPack_Packages/" "\\\\.deb$" "\\\\.zip$" "\\\\.tar\\\\.gz$" "~$" "\\\\.swp$")
 
 include(CPack)
