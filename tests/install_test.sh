@@ -9,8 +9,12 @@ build=$1
 what=$2
 shift 2
 runner="$*"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+top=$(mktemp -d)
+trap 'rm -rf "$top"' EXIT
+# The prefix and the package's output lie in a folder of a user's kind: a capital, a space, a
+# letter beyond ASCII, the shell's quote and dollar.
+work="$top/Install Prefix Ü '\$"
+mkdir "$work"
 
 skip() {
   echo "skipped: $1"
