@@ -9,8 +9,8 @@ if(EXISTS ${MARKREPORT_GOOGLETEST_SOURCE}/googletest/CMakeLists.txt)
   add_subdirectory(${MARKREPORT_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   foreach(library gtest gtest_main)
     # Its sources are not the project's: the warnings a target's compiler finds there are not
-    # shown, and they are optimized lightly, which halves their compile time (GoogleTest's own
-    # speed does not matter to what the tests check).
+    # shown, and they are optimized lightly, to compile sooner (GoogleTest's own speed does not
+    # matter to what the tests check).
     target_compile_options(${library} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-w -O1>)
     # GoogleTest 1.11 and later name its targets as its package does; earlier ones do not.
     if(NOT TARGET GTest::${library})

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t chunk = 1 + data[0] % 8;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  const numtext::intparse gotint = numtext::parseint(text.data(), text.data() + text.size());
+  const numtext::parsedint gotint = numtext::parseint(text.data(), text.data() + text.size());
   const referenceint wantint = readintreference(text);
   check(gotint.ok == wantint.ok);
   check(static_cast<std::size_t>(gotint.stop - text.data()) == wantint.consumed);

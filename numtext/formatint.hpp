@@ -22,7 +22,7 @@ inline constexpr std::array<char, 200> digitpairs = [] {
 
 // Writes the text at `out`, which has room for `inttextcapacity` characters; returns its end.
 inline char* formatint(std::int16_t value, char* out) {
-  // Lesson numbers mostly have two digits, else one: both are written without the general loop.
+  // Lesson numbers are small: those of one and two digits are written without the general loop.
   if (value >= 10 && value < 100) {
     std::memcpy(out, &digitpairs[2 * static_cast<std::size_t>(value)], 2);
     return out + 2;

@@ -11,9 +11,9 @@ struct istream::bufferinput {
   istream& stream;
   const char*& next = stream.next_;
   const char*& end = stream.end_;
-  static bool endsinput() { return false; }
+  static bool holdsall() { return false; }
   bool refill() { return stream.refill(); }
-  bool ended() const { return stream.state_ == eofbit; }
+  bool atend() const { return stream.state_ == eofbit; }
 };
 
 istream& istream::operator>>(std::int16_t& target) {

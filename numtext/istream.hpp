@@ -36,9 +36,9 @@ class istream {
   // On failure the target keeps its value.
   istream& operator>>(std::int16_t& target);
   istream& operator>>(float& target) {
-    // Each mark costs a prompt, the tie's write and this read, so the pieces on that path are
-    // inline: this read, the short way to a plain mark, the prompt's number and the write's
-    // wrapper.
+    // Piped marks mostly lie whole in the buffer, each behind a prompt and the tie's write: the
+    // short way settles them here, inline. A typed mark comes in the refill inside the long way,
+    // which tries the short way again on it.
     if (prepare()) extractreal(target);
     return *this;
   }

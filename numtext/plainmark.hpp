@@ -65,19 +65,21 @@ inline bool isplainmark(const plainmantissa& m) {
 }
 
 inline float plainvalue(const plainmantissa& m) {
-  // Through a signed integer, which converts in one instruction on every target.
+  // Exact, the digits being below 2^24. Through a signed integer, which x86 converts in one
+  // instruction where an unsigned one takes more (several on 32-bit x86); on Arm both cost
+  // the same.
   return static_cast<float>(static_cast<std::int32_t>(m.digits)) / exactpowers[m.fractiondigits];
 }
 
 // The short way, for every reader: takes a plain mark at `p` into `value` and moves `p` past it,
 // or leaves both and returns false. The text up to `end` holds a character that cannot continue
 // a number within `plainlength` characters of `p`, or at `end` itself (a zero byte). A mark that
-// reaches `end` is taken only where `end` ends the input; in a stream's buffer, the next read
-// may go on with it.
-inline bool takeplainmark(const char*& p, const char* end, bool endendsinput, float& value) {
+// reaches `end` is taken only where the text `holdsall` the input; in a stream's buffer, the
+// next read may go on with it.
+inline bool takeplainmark(const char*& p, const char* end, bool holdsall, float& value) {
   if (!isdecimaldigit(*p)) return false;
   const plainmantissa m = takeplaindigits(p);
-  if (!isplainmark(m) || (m.stop == end && !endendsinput)) return false;
+  if (!isplainmark(m) || (m.stop == end && !holdsall)) return false;
   p = m.stop;
   value = plainvalue(m);
   return true;

@@ -76,7 +76,7 @@ std::int16_t scannedvalue(const intscanner& s) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
-intparse parseint(const char* first, const char* last) {
+parsedint parseint(const char* first, const char* last) {
   intscanner state;
   scanstep step = scan(state, first, last);
   if (step.status == scanstatus::more) step.status = finish(state);

@@ -30,13 +30,13 @@ scanstatus finish(const intscanner& state);
 // The value of a completed scan.
 std::int16_t scannedvalue(const intscanner& state);
 
-struct intparse {
+struct parsedint {
   std::int16_t value;
   const char* stop;
   bool ok;
 };
 
 // Reads one integer from the start of [first, last); the range's end ends the input.
-intparse parseint(const char* first, const char* last);
+parsedint parseint(const char* first, const char* last);
 
 }  // namespace numtext

@@ -149,9 +149,9 @@ namespace {
 struct stringtext {
   const char* next;
   const char* end;
-  static bool endsinput() { return true; }
+  static bool holdsall() { return true; }
   static bool refill() { return false; }
-  static bool ended() { return true; }
+  static bool atend() { return true; }
 };
 
 }  // namespace

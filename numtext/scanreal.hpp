@@ -53,12 +53,12 @@ scanstatus finish(const realscanner& state);
 float scannedvalue(const realscanner& state);
 
 // Reads one real from the text that `input` holds (as `scanacross` takes it) into `value`;
-// false, with `value` unchanged, when there is none. `input.endsinput()` says whether the end
-// of the text it holds now ends the input, as a string's end does; a stream's buffer may go on.
+// false, with `value` unchanged, when there is none. `input.holdsall()` says whether the text
+// it holds now is all the input, as a string is; a stream's buffer may go on.
 template <class Input>
 bool readreal(Input& input, float& value) {
   // The short way: a plain mark that lies whole in the text.
-  if (takeplainmark(input.next, input.end, input.endsinput(), value)) return true;
+  if (takeplainmark(input.next, input.end, input.holdsall(), value)) return true;
   // The scan, however far the number goes.
   realscanner state;
   if (!scanacross(input, state)) return false;

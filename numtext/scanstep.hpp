@@ -16,8 +16,9 @@ struct scanstep {
 
 // Scans one number from the text that `input` holds, across as many refills as it takes.
 // `Input` has the text's `next` and `end`, which the scan moves and a refill replaces;
-// `refill()`, which brings the next part, false when none comes; and `ended()`, whether that
-// was the end of the input, which ends the number there (a failed read ends none). True when a
+// `refill()`, which brings the next part, false when none comes; and `atend()`, whether the
+// refill that brought none met the end of the input, which ends the number there (a failed read
+// ends none). True when a
 // whole number was taken into `state`; `input.next` is then just after it, and otherwise at the
 // character that could not continue it.
 template <class Input, class Scanner>
@@ -26,7 +27,7 @@ bool scanacross(Input& input, Scanner& state) {
     const scanstep step = scan(state, input.next, input.end);
     input.next = step.stop;
     if (step.status != scanstatus::more) return step.status == scanstatus::done;
-    if (!input.refill()) return input.ended() && finish(state) == scanstatus::done;
+    if (!input.refill()) return input.atend() && finish(state) == scanstatus::done;
   }
 }
 

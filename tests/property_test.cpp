@@ -110,7 +110,7 @@ TEST(IntReaderProperty, RandomTextsReadAsTheReference) {
   std::mt19937 random(7);
   for (int n = 0; n < 50000; ++n) {
     const std::string text = randomtext(random, "+-0123456789abcdefABCDEFxX. ", 14);
-    const numtext::intparse got = numtext::parseint(text.data(), text.data() + text.size());
+    const numtext::parsedint got = numtext::parseint(text.data(), text.data() + text.size());
     const referenceint want = readintreference(text);
     ASSERT_EQ(got.ok, want.ok) << text;
     ASSERT_EQ(static_cast<std::size_t>(got.stop - text.data()), want.consumed) << text;

@@ -25,7 +25,7 @@ class IntText : public testing::TestWithParam<intcase> {};
 TEST_P(IntText, ReadsValueAndStopsAtTheFirstCharacterThatCannotContinue) {
   const intcase& c = GetParam();
   const std::string text = c.text;
-  const numtext::intparse got = numtext::parseint(text.data(), text.data() + text.size());
+  const numtext::parsedint got = numtext::parseint(text.data(), text.data() + text.size());
   EXPECT_EQ(got.ok, c.ok);
   if (c.ok) {
     EXPECT_EQ(got.value, c.value);
