@@ -3,11 +3,12 @@
 # distribution's hardening flags, and every timestamp taken from the last commit, so that the
 # same commit gives the same bytes wherever and whenever it is built.
 # Usage: packaging/deb.sh OUTPUT_FOLDER [ARCHITECTURE]
-# ARCHITECTURE is a Debian architecture name: amd64, arm64, armel, armhf, i386, mips64el,
-# mipsel, ppc64el or s390x; by default the build machine's. Another than the build machine's is
-# cross-built with its toolchain file in cmake/, and its dependencies are found against that
-# architecture's own libc6, libstdc++6 and libgcc-s1 from the archive. Installs what is missing
-# (the cross compiler, and the architecture in dpkg's list), as root or through sudo.
+# ARCHITECTURE is a Debian architecture name: by default the build machine's, else one that a
+# toolchain file in cmake/ names (tools/architectures.sh reads them; a wrong name lists them).
+# Another than the build machine's is cross-built with its toolchain file, and its dependencies
+# are found against that architecture's own libc6, libstdc++6 and libgcc-s1 from the archive.
+# Installs what is missing (the cross compiler, and the architecture in dpkg's list), as root or
+# through sudo.
 set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "$1" && cd "$1" && pwd)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialoguetext.hpp"
+#include "report/marktable.hpp"
 
 struct dialogue {
   const char* name;
@@ -70,11 +71,11 @@ inline const std::vector<dialogue>& dialoguetable() {
       dialogue{"markonaverage", "3\n1 2 3\n", {1, 2, 3}, 0},
       dialogue{"single", "1\n72.5\n", {72.5f}, 0},
       dialogue{"equalmarks", "2\n80\n80\n", {80, 80}, 0},
-      // a count above 100 asks for and reports on 100 marks
-      dialogue{"above100", countingmarks(150), upto(100), 0},
-      dialogue{"just100", countingmarks(100), upto(100), 0},
-      dialogue{"just101", countingmarks(101), upto(100), 0}, dialogue{"empty", "", {}, 1},
-      dialogue{"notanumber", "three\n", {}, 1},
+      // a count above the capacity asks for and reports on that many marks
+      dialogue{"abovecapacity", countingmarks(markcapacity + 50), upto(markcapacity), 0},
+      dialogue{"atcapacity", countingmarks(markcapacity), upto(markcapacity), 0},
+      dialogue{"justabovecapacity", countingmarks(markcapacity + 1), upto(markcapacity), 0},
+      dialogue{"empty", "", {}, 1}, dialogue{"notanumber", "three\n", {}, 1},
       dialogue{"endsmiddialogue", "3\n70\n", {70, 0, 0}, 1},
       dialogue{"overflowingsum", "2\n3e38 3e38\n", {3e38f, 3e38f}, 0},
       dialogue{"hugeandtiny", "2\n1e99\n-1e99\n", {largest, -largest}, 0}, onemark(".5", 0.5f),
