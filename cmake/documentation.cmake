@@ -1,5 +1,22 @@
-# The manual page, with the version from project(): installed compressed where manual pages
-# live, and as plain text for the Windows package.
+# The figures the manual states, each read from the one declaration that owns it, so that the
+# manual changes with the code: `markreport_constant(FILE NAME VARIABLE)` takes the number in the
+# declaration of NAME in FILE, "NAME = 100;" or "NAME{5};".
+function(markreport_constant file name variable)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${file} declaration REGEX "[ ]${name}( = |{)[0-9]+")
+  string(REGEX MATCH "${name}( = |{)([0-9]+)" declaration "${declaration}")
+  if(NOT CMAKE_MATCH_2)
+    message(FATAL_ERROR "${file} declares no number ${name}, which the manual states")
+  endif()
+  set(${variable} ${CMAKE_MATCH_2} PARENT_SCOPE)
+  # A change to the declaration configures the manual again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${file})
+endfunction()
+markreport_constant(platform/waitburst.hpp burstpausemilliseconds burstpausemilliseconds)
+markreport_constant(platform/waitburst.hpp drainlimit drainlimitseconds)
+markreport_constant(report/marktable.hpp markcapacity markcapacity)
+
+# The manual page, with the version from project() and those figures: installed compressed
+# where manual pages live, and as plain text for the Windows package.
 configure_file(doc/markreport.1.in ${CMAKE_BINARY_DIR}/markreport.1 @ONLY)
 
 find_program(MANDOC mandoc)

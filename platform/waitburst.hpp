@@ -18,6 +18,6 @@ constexpr int burstpausemilliseconds = 100;
 // only stops a terminal that never goes quiet (a key held down, a line that streams without end)
 // from holding the program. What still arrives after it goes to whichever program reads the
 // terminal next, as anything typed after the program has ended does.
-constexpr std::chrono::milliseconds drainlimit{5000};
+constexpr std::chrono::seconds drainlimit{5};
 
 }  // namespace platform
