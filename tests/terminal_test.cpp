@@ -682,25 +682,6 @@ TEST_F(Terminal, ASignalTheCallerIgnoredStaysIgnoredDuringTheWait) {
   EXPECT_TRUE(modeunchanged());
 }
 
-// Each stop alike, the first and every later one.
-TEST_F(Terminal, CtrlZRestoresTheModeAndResumingWaitsAgain) {
-  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
-  ASSERT_NO_FATAL_FAILURE(runtothewait());
-
-  for (int stop = 1; stop <= 3; ++stop) {
-    SCOPED_TRACE("stop " + std::to_string(stop));
-    type("\x1a");  // the terminal turns Ctrl-Z into a stop signal for the job
-    ASSERT_TRUE(stopped()) << screen;
-    EXPECT_TRUE(modeunchanged());
-
-    ASSERT_TRUE(fg());
-    EXPECT_TRUE(waitingforkey()) << screen;
-  }
-  type("k");
-  ASSERT_TRUE(endswith(0));
-  EXPECT_TRUE(modeunchanged());
-}
-
 // The mode right now, compared with the one the terminal had before the program.
 bool hasmode(int slave, const termios& mode) {
   termios now{};
@@ -728,27 +709,49 @@ TEST_F(Terminal, ContinuedInTheBackgroundTheWaitLeavesTheModeAloneUntilFg) {
   EXPECT_TRUE(modeunchanged());
 }
 
-// Every stop that can be caught leaves the user's mode, whoever sends it; `fg` brings the wait
-// mode back.
-class StopSignal : public Terminal, public testing::WithParamInterface<int> {};
+// Every stop that can be caught, typed or sent, the first and every later one: the user's mode
+// goes back before the program stops, and `fg` brings the wait mode back.
+struct stopcause {
+  const char* name;
+  int signo;  // sent with kill; 0 for Ctrl-Z typed at the terminal
+};
+
+std::ostream& operator<<(std::ostream& out, const stopcause& s) {
+  return out << s.name;
+}
+
+const auto everystop =
+    testing::Values(stopcause{"ctrlz", 0}, stopcause{"sigtstp", SIGTSTP},
+                    stopcause{"sigttin", SIGTTIN}, stopcause{"sigttou", SIGTTOU});
+
+std::string stopname(const testing::TestParamInfo<stopcause>& row) {
+  return row.param.name;
+}
+
+class StopSignal : public Terminal, public testing::WithParamInterface<stopcause> {};
 
 TEST_P(StopSignal, LeavesTheUsersModeAndFgWaitsAgain) {
+  const stopcause& stop = GetParam();
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
-  ASSERT_TRUE(sendsignal(program, GetParam()));
-  ASSERT_TRUE(stopped()) << screen;
-  EXPECT_TRUE(hasmode(slave, before)) << "stopped in the wait mode";
-  ASSERT_TRUE(fg());
-  EXPECT_TRUE(waitingforkey()) << screen;
+  for (int time = 1; time <= 3; ++time) {
+    SCOPED_TRACE("stop " + std::to_string(time));
+    if (stop.signo == 0) {
+      type("\x1a");  // the terminal turns Ctrl-Z into a stop signal for the job
+    } else {
+      ASSERT_TRUE(sendsignal(program, stop.signo));
+    }
+    ASSERT_TRUE(stopped()) << screen;
+    EXPECT_TRUE(hasmode(slave, before)) << "stopped in the wait mode";
+    ASSERT_TRUE(fg());
+    EXPECT_TRUE(waitingforkey()) << screen;
+  }
   type("k");
   ASSERT_TRUE(endswith(0));
   EXPECT_TRUE(modeunchanged());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, StopSignal, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
-                         [](const testing::TestParamInfo<int>& row) {
-                           return "signal" + std::to_string(row.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Stops, StopSignal, everystop, stopname);
 
 // SIGSTOP cannot be caught: the shell puts its own mode back, as interactive shells do, and
 // `fg` must bring the wait mode back all the same.
@@ -768,19 +771,10 @@ TEST_F(Terminal, AfterSIGSTOPFgBringsTheWaitModeBack) {
 // Where no job-control shell stands between the terminal and the program (a terminal window's
 // first program, `script`, `screen`, `ssh -t`), its process group is orphaned and the kernel
 // drops every stop but SIGSTOP: the wait goes on in its own mode, and one key ends it.
-struct droppedstop {
-  const char* name;
-  int signo;  // sent with kill; 0 for Ctrl-Z typed at the terminal
-};
-
-std::ostream& operator<<(std::ostream& out, const droppedstop& d) {
-  return out << d.name;
-}
-
-class DroppedStop : public Terminal, public testing::WithParamInterface<droppedstop> {};
+class DroppedStop : public Terminal, public testing::WithParamInterface<stopcause> {};
 
 TEST_P(DroppedStop, LeavesTheWaitInItsModeAndOneKeyEndsIt) {
-  const droppedstop& stop = GetParam();
+  const stopcause& stop = GetParam();
   ASSERT_NO_FATAL_FAILURE(start(launch::direct));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   if (stop.signo == 0) {
@@ -798,13 +792,7 @@ TEST_P(DroppedStop, LeavesTheWaitInItsModeAndOneKeyEndsIt) {
   EXPECT_TRUE(modeunchanged());
 }
 
-INSTANTIATE_TEST_SUITE_P(Orphaned, DroppedStop,
-                         testing::Values(droppedstop{"ctrlz", 0}, droppedstop{"sigtstp", SIGTSTP},
-                                         droppedstop{"sigttin", SIGTTIN},
-                                         droppedstop{"sigttou", SIGTTOU}),
-                         [](const testing::TestParamInfo<droppedstop>& row) {
-                           return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Orphaned, DroppedStop, everystop, stopname);
 
 // Standard input a terminal that is not the session's controlling terminal (`setsid -w`): no
 // job control can stop the program, so it clears the screen and the wait sets its mode. No

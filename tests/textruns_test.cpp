@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -84,11 +86,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, TextRun,
                            return std::string(row.param.name);
                          });
 
+// Every byte against the C library's classes in the "C" locale, an independent statement of
+// what a digit and white space are.
 TEST(TextCharacters, DigitsWhiteSpaceAndSigns) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
   for (int value = 0; value < 256; ++value) {
     const char c = static_cast<char>(value);
-    EXPECT_EQ(numtext::isdecimaldigit(c), value >= '0' && value <= '9') << value;
-    EXPECT_EQ(numtext::iswhitespace(c), value == ' ' || (value >= 9 && value <= 13)) << value;
+    EXPECT_EQ(numtext::isdecimaldigit(c), std::isdigit(value) != 0) << value;
+    EXPECT_EQ(numtext::iswhitespace(c), std::isspace(value) != 0) << value;
   }
   const char* text = "-+x";
   const char* p = text;
