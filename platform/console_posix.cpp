@@ -72,17 +72,21 @@ int lastsignal() {
 #endif
 }
 
-// The wait's terminal state, shared with the signal handlers. Only async-signal-safe calls
-// touch it from there.
-struct termios savedmode;
-struct termios waitmode;
+// The wait's hold on the terminal, shared with the signal handlers, which touch it with
+// async-signal-safe calls only. Its transitions are the functions below that name it.
+struct terminalhold {
+  struct termios usermode;  // what the wait puts back
+  struct termios waitmode;  // the user's mode as the wait needs it
+  // Whether the wait's mode belongs on the terminal: from before it is first set until the end.
+  volatile sig_atomic_t active;
+  // Whether the mode the program last put on the terminal is the wait's (1) or the user's (0).
+  volatile sig_atomic_t waitmodeon;
+};
+terminalhold hold;
+
 struct sigaction stopaction;
 struct sigaction previous[signalslots];
 sigset_t guarded;  // every signal whose handler the wait installed
-// Whether the wait mode belongs on the terminal: from before the mode is set until the wait ends.
-volatile sig_atomic_t waiting = 0;
-// Whether the mode the program last put on the terminal is the wait's (1) or the user's (0).
-volatile sig_atomic_t waitmodeon = 0;
 
 enum class terminalrole { foreground, background, notcontrolling };
 
@@ -143,25 +147,39 @@ struct termios waitmodefor(const struct termios& user) {
   return mode;
 }
 
-// The wait takes the terminal, from the foreground only: at its start and after every continue.
-// The mode to put back is the user's as it stands then, set with `stty` while the program was
-// stopped, say, whatever it is. A change is told from SIGSTOP's leftover by what the program
-// last put on the terminal: a caught stop puts the user's mode back before stopping, so after it
-// whatever the terminal holds is the user's, the wait's own mode included; only a stop that
-// cannot be caught (SIGSTOP) leaves the wait's mode on, and then a mode other than that one is
-// the user's (or the shell's), while that one itself is the leftover.
+// The hold's transitions. The mode on the terminal becomes the user's, the one to put back.
+void adoptusermode(const struct termios& mode) {
+  hold.usermode = mode;
+  hold.waitmode = waitmodefor(mode);
+}
+
+void putwaitmode() {
+  if (setmode(hold.waitmode, TCSANOW)) hold.waitmodeon = 1;
+}
+
+void putusermode(int when) {
+  if (setmode(hold.usermode, when)) hold.waitmodeon = 0;
+}
+
+// Whether `mode`, found on the terminal, is what SIGSTOP left behind: the wait's mode, which the
+// program itself put on last. A caught stop puts the user's mode back first, and after it any
+// mode is one the user (or the shell) set meanwhile, the wait's own included.
+bool leftbystop(const struct termios& mode) {
+  return hold.waitmodeon == 1 && samemode(mode, hold.waitmode);
+}
+
+// The wait takes the terminal, from the foreground only: at its start and after every continue,
+// the user's mode being the one the terminal holds then, set with `stty` while the program was
+// stopped, say, whatever it is, unless the stop left it.
 void taketerminal() {
-  if (waiting == 0 || !inforeground(STDIN_FILENO)) return;
+  if (hold.active == 0 || !inforeground(STDIN_FILENO)) return;
   struct termios now {};
-  if (::tcgetattr(STDIN_FILENO, &now) == 0 && (waitmodeon == 0 || !samemode(now, waitmode))) {
-    savedmode = now;
-    waitmode = waitmodefor(now);
-  }
-  if (setmode(waitmode, TCSANOW)) waitmodeon = 1;
+  if (::tcgetattr(STDIN_FILENO, &now) == 0 && !leftbystop(now)) adoptusermode(now);
+  putwaitmode();
 }
 
 void restorethenend(int signo) {
-  setmode(savedmode, TCSANOW);
+  putusermode(TCSANOW);
   ::signal(signo, SIG_DFL);
   ::raise(signo);  // delivered on return from the handler, ending the process as usual
 }
@@ -172,7 +190,7 @@ void restorethenend(int signo) {
 // the terminal back, as it does after a continue.
 void onstop(int signo) {
   const int saved = errno;
-  if (setmode(savedmode, TCSANOW)) waitmodeon = 0;
+  putusermode(TCSANOW);
   ::signal(signo, SIG_DFL);
   ::raise(signo);
   sigset_t stop;
@@ -263,19 +281,21 @@ void clearscreen() {
 }
 
 void waitkey() {
-  if (::tcgetattr(STDIN_FILENO, &savedmode) != 0) return;  // not a terminal: nothing to wait on
+  struct termios mode {};
+  if (::tcgetattr(STDIN_FILENO, &mode) != 0) return;  // not a terminal: nothing to wait on
+  adoptusermode(mode);
+  hold.waitmodeon = 0;
 
   // Handlers go in before the mode changes, so no signal can find the wait mode unguarded.
-  waitmodeon = 0;
   catchsignals();
-  waiting = 1;
+  hold.active = 1;
   taketerminal();
   takekey();
   // From here no handler takes the terminal again, and a stop before the restore leaves the
   // user's mode as every stop does. The restore also drops whatever is still pending, so that
   // nothing of the key reaches the next program.
-  waiting = 0;
-  setmode(savedmode, TCSAFLUSH);
+  hold.active = 0;
+  putusermode(TCSAFLUSH);
   releasesignals();
 }
 
