@@ -289,7 +289,16 @@ void waitkey() {
   // Handlers go in before the mode changes, so no signal can find the wait mode unguarded.
   catchsignals();
   hold.active = 1;
+  // A continue that landed inside this first mode change would find the wait's mode on before
+  // the hold says the program put it there, and take it for the user's. Held back, it comes
+  // after, and takes the terminal again with the hold in step. (The handlers' own takes hold
+  // back every signal but the stops that let a call from the background through.)
+  sigset_t continuing, mask;
+  sigemptyset(&continuing);
+  sigaddset(&continuing, SIGCONT);
+  ::sigprocmask(SIG_BLOCK, &continuing, &mask);
   taketerminal();
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   takekey();
   // From here no handler takes the terminal again, and a stop before the restore leaves the
   // user's mode as every stop does. The restore also drops whatever is still pending, so that

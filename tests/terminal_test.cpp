@@ -1223,6 +1223,12 @@ INSTANTIATE_TEST_SUITE_P(
                     exercise::keyatthewait},
         systemfault{"restoreinterrupted", "ioctl", "TCSETSF", "error=EINTR",
                     exercise::keyatthewait},
+        // A continue that lands as the wait's mode goes on, or as the user's goes back: the
+        // mode on the terminal then is the program's own, not one the user set.
+        systemfault{"continueatwaitmode", "ioctl", "TCSETS,", "signal=SIGCONT",
+                    exercise::keyatthewait},
+        systemfault{"continueatrestore", "ioctl", "TCSETSF", "signal=SIGCONT",
+                    exercise::keyatthewait},
         // The clearing sequence (7 bytes) taken 3 or 6 bytes at a time: the rest follows.
         systemfault{"clearingtakes3", "write", "\"\\33[H\\33[2J\"", "retval=3", exercise::clearing,
                     3},
