@@ -135,7 +135,10 @@ struct termios waitmodefor(const struct termios& user) {
   struct termios mode = user;
   mode.c_lflag &= static_cast<tcflag_t>(~ICANON);  // a key, not a line, ends the read
   mode.c_lflag &= static_cast<tcflag_t>(~ECHO);    // the key is not shown
-  // ISIG stays, so that Ctrl-C and Ctrl-Z still signal; IXON and the output flags stay too. On a
+  // Without flow control Ctrl-S and Ctrl-Q are keys like any other: Ctrl-S would stop the
+  // terminal's output instead of ending the wait, and leave it stopped for the next program.
+  mode.c_iflag &= static_cast<tcflag_t>(~IXON);
+  // ISIG stays, so that Ctrl-C and Ctrl-Z still signal; the output flags stay too. On a
   // terminal that is not the controlling one, their signals would go to whoever runs in its
   // foreground (the shell's `setsid -w`), never to the program, which would stay behind reading
   // a terminal its shell has taken back: there they are keys like any other.

@@ -522,6 +522,15 @@ TEST_P(WholeKey, IsTakenWholeAndLeavesNothingQueued) {
   EXPECT_EQ(screen.substr(end), "") << "the key was echoed";
   EXPECT_TRUE(modeunchanged());
   EXPECT_EQ(leftoverinput(), "");
+  // What the next program writes shows: no key left the terminal's output stopped. The write
+  // does not wait, so that stopped output fails it at once.
+  const std::string next = "the next program writes\n";
+  const int flags = ::fcntl(slave, F_GETFL);
+  ASSERT_EQ(::fcntl(slave, F_SETFL, flags | O_NONBLOCK), 0);
+  const ssize_t wrote = ::write(slave, next.data(), next.size());
+  ::fcntl(slave, F_SETFL, flags);
+  ASSERT_EQ(wrote, static_cast<ssize_t>(next.size())) << "the terminal's output was left stopped";
+  EXPECT_TRUE(shows("the next program writes")) << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -533,7 +542,10 @@ INSTANTIATE_TEST_SUITE_P(
                     keypress{"eacute", "\xc3\xa9", ""}, keypress{"euro", "\xe2\x82\xac", ""},
                     keypress{"emoji", "\xf0\x9f\x99\x82", ""},
                     keypress{"burst", "xecho LEAKED\n", ""}, keypress{"upslowly", "\x1b[", "A"},
-                    keypress{"eurosplit", "\xe2", "\x82\xac"}),
+                    keypress{"eurosplit", "\xe2", "\x82\xac"},
+                    // flow control's keys, which would otherwise stop and start the output
+                    keypress{"ctrls", "\x13", ""}, keypress{"ctrlq", "\x11", ""},
+                    keypress{"ctrlsthenkey", "\x13", "k"}),
     [](const testing::TestParamInfo<keypress>& row) { return std::string(row.param.name); });
 
 // A paste at the wait: its first byte is the key, and the rest, however large and however it
@@ -821,10 +833,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, NoControllingTerminal,
                            return std::string(row.param.name);
                          });
 
-// The mode the wait puts on over the user's `mode`: no line editing, no echo, and a read that
-// waits for one byte (stty -icanon -echo min 1 time 0); all else as the user set it.
+// The mode the wait puts on over the user's `mode`: no line editing, no echo, no flow control,
+// and a read that waits for one byte (stty -icanon -echo -ixon min 1 time 0); all else as the
+// user set it.
 termios waitmodeover(termios mode) {
   mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  mode.c_iflag &= static_cast<tcflag_t>(~IXON);
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   return mode;
