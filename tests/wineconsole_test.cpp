@@ -45,13 +45,14 @@ class WineRun : public testing::Test {
     ::close(other);
   }
 
-  // Starts `command`. Call it inside ASSERT_NO_FATAL_FAILURE, so that a failed start ends the
-  // test.
-  void run(std::vector<std::string> command) {
+  // Starts `command`, in `folder` if one is given. Call it inside ASSERT_NO_FATAL_FAILURE, so
+  // that a failed start ends the test.
+  void run(std::vector<std::string> command, const std::string& folder = "") {
     const std::vector<char*> argv = argumentvector(command);
     pid = forkonterminal(master);
     ASSERT_GE(pid, 0) << "no terminal or process for the run";
     if (pid == 0) {
+      if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(127);
       ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
@@ -149,12 +150,15 @@ TEST_F(WineRun, TheClearingLeavesNoTextAndNoColourAnywhere) {
 // Keys that follow the final key a moment later go with it: the console's next reader (here
 // cmd's `set /p`) gets only what is typed once the program has ended.
 TEST_F(WineRun, TheRestOfABurstAtTheWaitNeverReachesTheNextReader) {
+  // cmd runs the program by its name from its own folder, whatever that folder's path holds:
+  // Wine would pass a quoted path on to cmd in quotes cmd does not take.
   std::vector<std::string> command = programcommand();
-  std::string program = "Z:" + command.back();
-  for (char& c : program) c = c == '/' ? '\\' : c;
+  const std::string path = command.back();
+  const std::size_t slash = path.rfind('/');
   command.back() = "cmd";
-  command.insert(command.end(), {"/c", program + " & set /p next= & echo [%next%]"});
-  ASSERT_NO_FATAL_FAILURE(run(command));
+  command.insert(command.end(),
+                 {"/c", path.substr(slash + 1) + " & set /p next= & echo [%next%]"});
+  ASSERT_NO_FATAL_FAILURE(run(command, path.substr(0, slash)));
   ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
   while (readsome(master, screen, 1000)) {
   }
