@@ -11,7 +11,9 @@ function(markreport_constant file name variable)
   # A change to the declaration configures the manual again.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${file})
 endfunction()
-markreport_constant(platform/waitburst.hpp burstpausemilliseconds burstpausemilliseconds)
+markreport_constant(platform/waitburst.hpp keypausemilliseconds keypausemilliseconds)
+markreport_constant(platform/waitburst.hpp keybytes keybytes)
+markreport_constant(platform/waitburst.hpp pastepausemilliseconds pastepausemilliseconds)
 markreport_constant(platform/waitburst.hpp drainlimit drainlimitseconds)
 markreport_constant(report/marktable.hpp markcapacity markcapacity)
 

@@ -254,16 +254,20 @@ void hungup() {
   ::raise(SIGHUP);
 }
 
-// Takes one key press, then drops what follows it until the terminal has been quiet for a
-// burst's pause, within the drain's limit: the rest of the key's bytes, and of a paste however
-// large and however it arrives, never reach the next program.
+// Takes one key press, then drops what follows it until the terminal has been quiet for the
+// pause, within the drain's limit: the rest of the key's bytes, and of a paste however large and
+// however slowly it arrives, never reach the next program.
 void takekey() {
   char bytes[drainbytes];
-  if (readdescriptor(STDIN_FILENO, bytes, sizeof bytes) <= 0) return hungup();  // no key can come
+  long got = readdescriptor(STDIN_FILENO, bytes, sizeof bytes);
+  if (got <= 0) return hungup();  // no key can come
   const auto limit = std::chrono::steady_clock::now() + drainlimit;
+  std::size_t taken = static_cast<std::size_t>(got);
   while (std::chrono::steady_clock::now() < limit &&
-         inputwithin(STDIN_FILENO, burstpausemilliseconds)) {
-    if (readdescriptor(STDIN_FILENO, bytes, sizeof bytes) <= 0) return;  // gone after the key
+         inputwithin(STDIN_FILENO, drainpause(taken > keybytes, limit))) {
+    got = readdescriptor(STDIN_FILENO, bytes, sizeof bytes);
+    if (got <= 0) return;                                           // gone after the key
+    if (taken <= keybytes) taken += static_cast<std::size_t>(got);  // counted until a paste shows
   }
 }
 

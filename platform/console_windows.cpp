@@ -32,6 +32,22 @@ bool ismodifier(WORD key) {
          key == VK_NUMLOCK || key == VK_SCROLL || key == VK_LWIN || key == VK_RWIN;
 }
 
+bool iskeypress(const INPUT_RECORD& record) {
+  return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+         !ismodifier(record.Event.KeyEvent.wVirtualKeyCode);
+}
+
+// Whether the console's input holds a further key press: a paste, or a key held down.
+bool anotherkeypress() {
+  INPUT_RECORD records[64];
+  DWORD got = 0;
+  if (!PeekConsoleInputW(waitinput, records, 64, &got)) return false;
+  for (DWORD i = 0; i < got; ++i) {
+    if (iskeypress(records[i])) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void clearscreen() {
@@ -64,19 +80,19 @@ void waitkey() {
     INPUT_RECORD record;
     DWORD got = 0;
     if (!ReadConsoleInputW(waitinput, &record, 1, &got) || got == 0) break;
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
-        !ismodifier(record.Event.KeyEvent.wVirtualKeyCode)) {
-      break;
-    }
+    if (iskeypress(record)) break;
   }
   // The rest of the key press (its release, the other records of a composed character) and
-  // whatever goes on arriving until the console has been quiet for a burst's pause (the rest of
-  // a paste, a burst of keys) go with it, so that none of it reaches the next program.
+  // whatever goes on arriving until the console has been quiet for the pause (the rest of a
+  // paste, a burst of keys) go with it, so that none of it reaches the next program.
   const auto limit = std::chrono::steady_clock::now() + drainlimit;
+  bool pasting = false;
   do {
+    pasting = pasting || anotherkeypress();
     FlushConsoleInputBuffer(waitinput);
   } while (std::chrono::steady_clock::now() < limit &&
-           WaitForSingleObject(waitinput, burstpausemilliseconds) == WAIT_OBJECT_0);
+           WaitForSingleObject(waitinput, static_cast<DWORD>(drainpause(pasting, limit))) ==
+               WAIT_OBJECT_0);
   SetConsoleMode(waitinput, savedmode);
   SetConsoleCtrlHandler(restorethenend, FALSE);
 }

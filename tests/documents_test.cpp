@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -318,20 +319,25 @@ TEST(Documents, TheManualsSharedInputCommandGivesTheRestOfTheFile) {
       << output;
 }
 
-// The figures the manual states are the code's: every pause in milliseconds is the burst's
-// pause, every time in seconds the drain's limit.
+// The figures the manual states are the code's: every pause in milliseconds is one of the
+// wait's two, every time in seconds the drain's limit, every count of bytes a key's most, and
+// each of them is stated.
 TEST(Documents, TheManualStatesTheCodesFigures) {
   const std::string text = themanual().all();
-  const std::pair<const char*, std::string> units[] = {
-      {" ms", std::to_string(platform::burstpausemilliseconds)},
-      {" seconds", std::to_string(platform::drainlimit.count())}};
-  for (const auto& [unit, figure] : units) {
+  const std::pair<const char*, std::set<std::string>> units[] = {
+      {" ms",
+       {std::to_string(platform::keypausemilliseconds),
+        std::to_string(platform::pastepausemilliseconds)}},
+      {" seconds", {std::to_string(platform::drainlimit.count())}},
+      {" bytes have come", {std::to_string(platform::keybytes)}}};
+  for (const auto& [unit, figures] : units) {
     const std::regex stated(std::string("(\\S*)") + unit + "\\b");
-    int found = 0;
-    for (std::sregex_iterator m(text.begin(), text.end(), stated), end; m != end; ++m, ++found) {
-      EXPECT_EQ((*m)[1].str(), figure) << "the manual says \"" << (*m)[0].str() << "\"";
+    std::set<std::string> found;
+    for (std::sregex_iterator m(text.begin(), text.end(), stated), end; m != end; ++m) {
+      EXPECT_EQ(figures.count((*m)[1].str()), 1u) << "the manual says \"" << (*m)[0].str() << "\"";
+      found.insert((*m)[1].str());
     }
-    EXPECT_GT(found, 0) << "the manual states no figure in" << unit;
+    EXPECT_EQ(found, figures) << "the manual does not state every figure in" << unit;
   }
   const std::string capacity = "At most " + std::to_string(markcapacity) + " marks";
   EXPECT_NE(text.find(capacity), std::string::npos) << "the manual does not say " << capacity;

@@ -588,7 +588,12 @@ TEST_P(Paste, AtTheWaitLeavesNothingForTheNextProgram) {
 INSTANTIATE_TEST_SUITE_P(Pastes, Paste,
                          testing::Values(pastedtext{"twentykib", 20 * 1024, 20 * 1024, 0},
                                          pastedtext{"onemib", 1024 * 1024, 1024 * 1024, 0},
-                                         pastedtext{"tenpieces20msapart", 1000, 100, 20}),
+                                         pastedtext{"tenpieces20msapart", 1000, 100, 20},
+                                         // over links slower than the pause after one key
+                                         pastedtext{"fivepieces150msapart", 6000, 1200, 150},
+                                         pastedtext{"fourpieces600msapart", 4000, 1000, 600},
+                                         // longer than the drain once took in all
+                                         pastedtext{"sixseconds", 600 * 1000, 2000, 20}),
                          [](const testing::TestParamInfo<pastedtext>& row) {
                            return std::string(row.param.name);
                          });
@@ -618,6 +623,17 @@ TEST_F(Terminal, MarksPastedBeyondTheCountAreDroppedAfterTheReport) {
   EXPECT_EQ(left.size(), 0u) << "left for the next program: " << left.substr(0, 200);
 }
 
+// After a paste, a line typed once the terminal has been quiet a while goes to the next program.
+TEST_F(Terminal, ALineTypedTwoSecondsAfterAPasteReachesTheNextProgram) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(paste(shelllines(3000), 1000, 100));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  type("echo next\n");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(leftoverinput(), "echo next\n");
+}
+
 // One key ends the wait as soon as the terminal has been quiet a moment, not only once the drain
 // has run out of time; and what is typed once the program has ended goes to the next program.
 TEST_F(Terminal, OneKeyEndsTheWaitOnceQuietAndLaterTypingReachesTheNextProgram) {
@@ -631,6 +647,18 @@ TEST_F(Terminal, OneKeyEndsTheWaitOnceQuietAndLaterTypingReachesTheNextProgram) 
   EXPECT_TRUE(hasended()) << "the wait went on for two seconds after one key";
   ASSERT_TRUE(endswith(0));
   type("echo next\n");
+  EXPECT_EQ(leftoverinput(), "echo next\n");
+}
+
+// A line typed a second after a single key, while the program may still be draining, is not
+// taken for the rest of a paste.
+TEST_F(Terminal, ALineTypedASecondAfterOneKeyReachesTheNextProgram) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  type("k");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  type("echo next\n");
+  ASSERT_TRUE(endswith(0));
   EXPECT_EQ(leftoverinput(), "echo next\n");
 }
 

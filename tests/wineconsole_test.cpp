@@ -167,7 +167,9 @@ TEST_F(WineRun, TheRestOfABurstAtTheWaitNeverReachesTheNextReader) {
   ASSERT_TRUE(writeall(master, "k", 1));
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   ASSERT_TRUE(writeall(master, "x\r", 2));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // Two keys make a burst, which the program drops until the console has been quiet for the
+  // paste's pause; the line after that goes to the next reader.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   ASSERT_TRUE(writeall(master, "done\r", 5));
   ASSERT_TRUE(ends(10)) << "cmd did not end; the screen showed:\n" << text(screen);
   EXPECT_NE(text(screen).find("[done]"), std::string::npos)
