@@ -39,38 +39,46 @@ std::string repeat(const std::string& filler, std::size_t length) {
 // What follows the first byte outside it matters as much: that byte again, so that a whole word
 // lies outside the run; or more members, of each kind, so that the byte is the only one of its
 // word outside the run. The text goes on for a widest step after that byte, so that a step
-// that loads a word past it has one to load.
+// that loads a word past it has one to load. Before the start lie two widest steps of bytes
+// outside the run, or of its members, as where a reader skips from inside a longer run, so that
+// a step that loaded a word behind its start would be seen.
 TEST_P(TextRun, EndsAtTheFirstByteOutsideIt) {
   const run& r = GetParam();
   std::vector<std::string> fillers{r.members};
   for (char member : r.members) fillers.emplace_back(1, member);
   constexpr std::size_t longest = 2 * numtext::skipstepbytes + 2 * numtext::skipwordbytes;
   constexpr std::size_t taillength = numtext::skipstepbytes;
+  constexpr std::size_t leadlength = 2 * numtext::skipstepbytes;
   for (std::size_t alignment = 0; alignment < numtext::skipwordbytes; ++alignment) {
-    std::string storage(alignment + longest + 1 + taillength, '\0');
-    char* const start = storage.data() + alignment;
-    for (const std::string& filler : fillers) {
-      for (std::size_t length = 0; length <= longest; ++length) {
-        const std::string text = repeat(filler, length);
-        std::copy(text.begin(), text.end(), start);
-        // The range's end ends the run too.
-        ASSERT_EQ(r.skip(start, start + length), start + length)
-            << length << " bytes of \"" << filler << "\" from alignment " << alignment;
-        // Tail 0 repeats the end byte; tail k repeats filler k - 1.
-        for (std::size_t tail = 0; tail <= fillers.size(); ++tail) {
-          const std::string after = tail == 0 ? "" : repeat(fillers[tail - 1], taillength);
-          std::copy(after.begin(), after.end(), start + length + 1);
-          for (int value = 0; value < 256; ++value) {
-            const char end = static_cast<char>(value);
-            start[length] = end;
-            if (tail == 0) std::fill_n(start + length + 1, taillength, end);
-            const char* stop = r.skip(start, start + length + 1 + taillength);
-            const bool member = r.members.find(end) != std::string::npos;
-            const std::size_t expected = member ? length + 1 + taillength : length;
-            ASSERT_EQ(static_cast<std::size_t>(stop - start), expected)
-                << "after " << length << " bytes of \"" << filler << "\" from alignment "
-                << alignment << ", byte " << value << ", then "
-                << (tail == 0 ? "that byte again" : "\"" + fillers[tail - 1] + "\"");
+    std::string storage(leadlength + alignment + longest + 1 + taillength, '\0');
+    char* const start = storage.data() + leadlength + alignment;
+    for (const bool insiderun : {false, true}) {
+      for (const std::string& filler : fillers) {
+        const std::string lead = insiderun ? repeat(filler, leadlength + alignment)
+                                           : std::string(leadlength + alignment, '\0');
+        std::copy(lead.begin(), lead.end(), storage.data());
+        for (std::size_t length = 0; length <= longest; ++length) {
+          const std::string text = repeat(filler, length);
+          std::copy(text.begin(), text.end(), start);
+          // The range's end ends the run too.
+          ASSERT_EQ(r.skip(start, start + length), start + length)
+              << length << " bytes of \"" << filler << "\" from alignment " << alignment;
+          // Tail 0 repeats the end byte; tail k repeats filler k - 1.
+          for (std::size_t tail = 0; tail <= fillers.size(); ++tail) {
+            const std::string after = tail == 0 ? "" : repeat(fillers[tail - 1], taillength);
+            std::copy(after.begin(), after.end(), start + length + 1);
+            for (int value = 0; value < 256; ++value) {
+              const char end = static_cast<char>(value);
+              start[length] = end;
+              if (tail == 0) std::fill_n(start + length + 1, taillength, end);
+              const char* stop = r.skip(start, start + length + 1 + taillength);
+              const bool member = r.members.find(end) != std::string::npos;
+              const std::size_t expected = member ? length + 1 + taillength : length;
+              ASSERT_EQ(static_cast<std::size_t>(stop - start), expected)
+                  << "after " << length << " bytes of \"" << filler << "\" from alignment "
+                  << alignment << (insiderun ? " inside a run" : "") << ", byte " << value
+                  << ", then " << (tail == 0 ? "that byte again" : "\"" + fillers[tail - 1] + "\"");
+            }
           }
         }
       }
