@@ -808,6 +808,24 @@ TEST_F(Terminal, AfterSIGSTOPFgBringsTheWaitModeBack) {
   EXPECT_TRUE(modeunchanged());
 }
 
+// After SIGSTOP the wait's mode is still on; a change the user makes to it while stopped, be it
+// only one control character (`stty intr ^K`), makes it the user's, which the end puts back.
+TEST_F(Terminal, AfterSIGSTOPAControlCharacterSetWhileStoppedIsTheUsers) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(sendsignal(program, SIGSTOP));
+  ASSERT_TRUE(stopped()) << screen;
+  termios changed{};
+  ASSERT_EQ(::tcgetattr(slave, &changed), 0);
+  changed.c_cc[VINTR] = 0x0b;
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &changed), 0);
+  ASSERT_TRUE(fg());
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modebecomes([&](const termios& now) { return samemode(now, changed); }))
+      << "the control character set while stopped was lost";
+}
+
 // Where no job-control shell stands between the terminal and the program (a terminal window's
 // first program, `script`, `screen`, `ssh -t`), its process group is orphaned and the kernel
 // drops every stop but SIGSTOP: the wait goes on in its own mode, and one key ends it.
