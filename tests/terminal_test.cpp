@@ -987,6 +987,7 @@ struct hangup {
   bool modemdrop;
   void (*prepare)();
   int status;
+  bool afterthekey = false;  // the line goes right after the key, while the drain runs
 };
 
 std::ostream& operator<<(std::ostream& out, const hangup& h) {
@@ -999,6 +1000,10 @@ TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
   const hangup& h = GetParam();
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, h.prepare));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
+  if (h.afterthekey) {
+    type("k");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // taken, and the drain on
+  }
   if (h.modemdrop) {
 #if defined(TIOCVHANGUP)
     if (::ioctl(slave, TIOCVHANGUP) != 0) {
@@ -1021,14 +1026,15 @@ void ignorehangups() {
   ::signal(SIGHUP, SIG_IGN);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hangups, HangUp,
-                         testing::Values(hangup{"windowclosed", false, nullptr, 128 + SIGHUP},
-                                         hangup{"windowclosedunderNohup", false, ignorehangups, 0},
-                                         hangup{"linedropped", true, nullptr, 128 + SIGHUP},
-                                         hangup{"linedroppedunderNohup", true, ignorehangups, 0}),
-                         [](const testing::TestParamInfo<hangup>& row) {
-                           return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Hangups, HangUp,
+    testing::Values(hangup{"windowclosed", false, nullptr, 128 + SIGHUP},
+                    hangup{"windowclosedunderNohup", false, ignorehangups, 0},
+                    hangup{"linedropped", true, nullptr, 128 + SIGHUP},
+                    hangup{"linedroppedunderNohup", true, ignorehangups, 0},
+                    // the drain ends at once too, not at its limit
+                    hangup{"linedroppedafterthekeyunderNohup", true, ignorehangups, 0, true}),
+    [](const testing::TestParamInfo<hangup>& row) { return std::string(row.param.name); });
 
 // A stop that lands while the wait is ending must not bring the wait mode back on resuming. The
 // Ctrl-Z follows the key at delays that sweep the end of the wait.
