@@ -623,6 +623,20 @@ TEST_F(Terminal, MarksPastedBeyondTheCountAreDroppedAfterTheReport) {
   EXPECT_EQ(left.size(), 0u) << "left for the next program: " << left.substr(0, 200);
 }
 
+// A paste whose first piece after the key is a single byte: the drain goes on through it.
+TEST_F(Terminal, APasteThatGoesOnByOneByteIsDroppedWhole) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  type("k");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  type("x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  ASSERT_TRUE(paste(shelllines(3000), 1000, 20));
+  ASSERT_TRUE(endswith(0));
+  const std::string left = leftoverinput();
+  EXPECT_EQ(left.size(), 0u) << "left for the next program: " << left.substr(0, 200);
+}
+
 // After a paste, a line typed once the terminal has been quiet a while goes to the next program.
 TEST_F(Terminal, ALineTypedTwoSecondsAfterAPasteReachesTheNextProgram) {
   ASSERT_NO_FATAL_FAILURE(start());
