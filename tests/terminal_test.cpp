@@ -742,11 +742,28 @@ bool hasmode(int slave, const termios& mode) {
   return ::tcgetattr(slave, &now) == 0 && samemode(now, mode);
 }
 
+// Standard output to /dev/null, for a run whose output is redirected.
+void outputtonull() {
+  const int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, STDOUT_FILENO);
+  ::close(null);
+}
+
 // Ctrl-Z, then `bg`: the job goes on in the background, where it leaves the terminal's mode
-// alone and stops again as it reads; `fg` brings the wait back.
-TEST_F(Terminal, ContinuedInTheBackgroundTheWaitLeavesTheModeAloneUntilFg) {
-  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
-  ASSERT_NO_FATAL_FAILURE(runtothewait());
+// alone and stops again as it reads; `fg` brings the wait back. With standard output on the
+// terminal or redirected, which the foreground is never asked of.
+class ContinuedInTheBackground : public Terminal, public testing::WithParamInterface<bool> {};
+
+TEST_P(ContinuedInTheBackground, TheWaitLeavesTheModeAloneUntilFg) {
+  const bool outputredirected = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, outputredirected ? outputtonull : nullptr));
+  if (outputredirected) {
+    ASSERT_TRUE(shows(clearsequence)) << screen;
+    type("0\n");
+    ASSERT_TRUE(waitingforkey()) << screen;
+  } else {
+    ASSERT_NO_FATAL_FAILURE(runtothewait());
+  }
   type("\x1a");
   ASSERT_TRUE(stopped()) << screen;
   ASSERT_TRUE(modeunchanged());
@@ -762,6 +779,11 @@ TEST_F(Terminal, ContinuedInTheBackgroundTheWaitLeavesTheModeAloneUntilFg) {
   ASSERT_TRUE(endswith(0));
   EXPECT_TRUE(modeunchanged());
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ContinuedInTheBackground, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "outputredirected" : "outputonterminal");
+                         });
 
 // Every stop that can be caught, typed or sent, the first and every later one: the user's mode
 // goes back before the program stops, and `fg` brings the wait mode back.
@@ -918,12 +940,6 @@ std::ostream& operator<<(std::ostream& out, const stoppedchange& c) {
 }
 
 class ModeSetWhileStopped : public Terminal, public testing::WithParamInterface<stoppedchange> {};
-
-void outputtonull() {
-  const int null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, STDOUT_FILENO);
-  ::close(null);
-}
 
 TEST_P(ModeSetWhileStopped, IsTakenOverByTheWaitAndPutBackAtItsEnd) {
   const stoppedchange& c = GetParam();
