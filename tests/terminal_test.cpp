@@ -845,22 +845,41 @@ TEST_F(Terminal, AfterSIGSTOPFgBringsTheWaitModeBack) {
 }
 
 // After SIGSTOP the wait's mode is still on; a change the user makes to it while stopped, be it
-// only one control character (`stty intr ^K`), makes it the user's, which the end puts back.
-TEST_F(Terminal, AfterSIGSTOPAControlCharacterSetWhileStoppedIsTheUsers) {
+// only one control character (`stty intr ^K`) or one flag (`stty -isig`), makes it the user's,
+// which the end puts back.
+struct leftoverchange {
+  const char* name;
+  void (*change)(termios&);
+};
+
+std::ostream& operator<<(std::ostream& out, const leftoverchange& c) {
+  return out << c.name;
+}
+
+class AfterSIGSTOP : public Terminal, public testing::WithParamInterface<leftoverchange> {};
+
+TEST_P(AfterSIGSTOP, AChangeToTheLeftoverModeIsTheUsers) {
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   ASSERT_TRUE(sendsignal(program, SIGSTOP));
   ASSERT_TRUE(stopped()) << screen;
   termios changed{};
   ASSERT_EQ(::tcgetattr(slave, &changed), 0);
-  changed.c_cc[VINTR] = 0x0b;
+  GetParam().change(changed);
   ASSERT_EQ(::tcsetattr(slave, TCSANOW, &changed), 0);
   ASSERT_TRUE(fg());
   type("k");
   ASSERT_TRUE(endswith(0));
   EXPECT_TRUE(modebecomes([&](const termios& now) { return samemode(now, changed); }))
-      << "the control character set while stopped was lost";
+      << "the change made while stopped was lost";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, AfterSIGSTOP,
+    testing::Values(leftoverchange{"intrctrlk", [](termios& m) { m.c_cc[VINTR] = 0x0b; }},
+                    leftoverchange{"noisig",
+                                   [](termios& m) { m.c_lflag &= static_cast<tcflag_t>(~ISIG); }}),
+    [](const testing::TestParamInfo<leftoverchange>& row) { return std::string(row.param.name); });
 
 // Where no job-control shell stands between the terminal and the program (a terminal window's
 // first program, `script`, `screen`, `ssh -t`), its process group is orphaned and the kernel
