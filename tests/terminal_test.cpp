@@ -934,6 +934,37 @@ INSTANTIATE_TEST_SUITE_P(Keys, NoControllingTerminal,
                            return std::string(row.param.name);
                          });
 
+// Hang-ups ignored, as under `nohup` or `trap '' HUP`.
+void ignorehangups() {
+  ::signal(SIGHUP, SIG_IGN);
+}
+
+// There Ctrl-C at a prompt ends only the launcher (`setsid -w`), whose shell then takes the
+// terminal back: the program ends too, as a hang-up would end it, or, where hang-ups are ignored,
+// lets the terminal go, and leaves the user's next line to the shell.
+class WithoutControllingTerminal : public Terminal, public testing::WithParamInterface<bool> {};
+
+TEST_P(WithoutControllingTerminal, CtrlCAtAPromptEndsTheProgramWithItsLauncher) {
+  ASSERT_NO_FATAL_FAILURE(
+      start(launch::nocontrollingterminal, GetParam() ? ignorehangups : nullptr));
+  ASSERT_TRUE(shows(countprompt)) << screen;
+  type("\x03");
+  const int status = finish();
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const std::size_t end = screen.size();
+  type("2\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  readsome(master, screen, 100);
+  EXPECT_EQ(screen.find("Enter Mark", end), std::string::npos) << "the program read the line";
+  EXPECT_EQ(leftoverinput(), "2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Launchers, WithoutControllingTerminal, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "hangupsignored" : "hangupsend");
+                         });
+
 // The mode the wait puts on over the user's `mode`: no line editing, no echo, no flow control,
 // and a read that waits for one byte (stty -icanon -echo -ixon min 1 time 0); all else as the
 // user set it.
@@ -1069,10 +1100,6 @@ TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
   const int status = finish();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), h.status);
-}
-
-void ignorehangups() {
-  ::signal(SIGHUP, SIG_IGN);
 }
 
 INSTANTIATE_TEST_SUITE_P(
