@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -75,6 +76,8 @@ const std::vector<char*> programargv = argumentvector(programwords);
 
 // The job of the small shell below, for its handlers; 0 until it is started.
 volatile pid_t shelljob = 0;
+// Where the small shell tells the test its job's process id, when the test asks; closed on exec.
+int jobreport = -1;
 
 // What a shell does for `bg`: the job goes on, in the background.
 void continueinbackground(int /*signo*/) {
@@ -112,6 +115,10 @@ void continueinforeground(int /*signo*/) {
   ::setpgid(job, job);
   if (foreground) ::tcsetpgrp(STDIN_FILENO, job);
   shelljob = job;
+  if (jobreport >= 0) {
+    (void)!::write(jobreport, &job, sizeof job);
+    ::close(jobreport);
+  }
   ::signal(SIGUSR1, continueinbackground);
   ::signal(SIGUSR2, continueinforeground);
   for (;;) {
@@ -196,9 +203,16 @@ class Terminal : public testing::Test {
       ASSERT_TRUE(writeall(inputfds[1], pipedinput.data(), pipedinput.size()));
       ::close(inputfds[1]);
     }
+    int report[2] = {-1, -1};
+    if (how == launch::foregroundjob) {
+      ASSERT_EQ(::pipe(report), 0);
+      ::fcntl(report[1], F_SETFD, FD_CLOEXEC);  // the job's exec closes it
+    }
     pid = forkonterminal(master);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      if (report[0] >= 0) ::close(report[0]);
+      jobreport = report[1];
       asfromashell();
       if (prepare != nullptr) prepare();
       if (pipefds[1] >= 0) {
@@ -226,14 +240,23 @@ class Terminal : public testing::Test {
     ASSERT_EQ(::tcgetattr(slave, &before), 0);
     program = pid;
     if (how == launch::foregroundjob) {
-      // The job leads its own process group, which owns the terminal once it runs.
-      for (int i = 0; i < deadlineseconds * 100; ++i) {
-        program = ::tcgetpgrp(master);
-        if (program > 0 && program != pid) break;
+      // The shell tells the job's id; the job leads its own process group, which owns the
+      // terminal once it runs, unless it has stopped or ended at once.
+      ::close(report[1]);
+      pid_t job = 0;
+      const ssize_t got = ::read(report[0], &job, sizeof job);
+      ::close(report[0]);
+      ASSERT_EQ(got, static_cast<ssize_t>(sizeof job)) << "the shell did not start the job";
+      ASSERT_GT(job, 0);
+      program = job;
+      const auto settled = [this] {
+        const char state = processstate(program);
+        return ::tcgetpgrp(master) == program || state == 'T' || state == 'Z' || state == '?';
+      };
+      for (int i = 0; i < deadlineseconds * 100 && !settled(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      ASSERT_GT(program, 0);
-      ASSERT_NE(program, pid);
+      ASSERT_TRUE(settled()) << "the job neither took the terminal nor stopped nor ended";
     }
   }
 
@@ -1388,5 +1411,143 @@ INSTANTIATE_TEST_SUITE_P(
         systemfault{"restofkeyinterrupted", "/select", "(", "error=EINTR",
                     exercise::escapethenrest}),
     [](const testing::TestParamInfo<systemfault>& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A signal delivered at every system call of a typical run (a count of 2, the marks 70 and
+// 85.5, the key `k`), one run for each call, by strace as a job-control shell runs it: whatever
+// call it lands on, the terminal ends in the user's mode, the status is the one the manual gives,
+// and a signal that ends nothing leaves the run's output whole. A stop is brought back with `fg`
+// 0.2 s after it.
+struct signalsweep {
+  const char* name;
+  const char* signal;     // as strace names it
+  int status;             // the run's status
+  bool outputredirected;  // standard output to /dev/null; the terminal has the input alone
+};
+
+std::ostream& operator<<(std::ostream& out, const signalsweep& s) {
+  return out << s.name;
+}
+
+// Every call in the trace at `tracefile` as strace names it for an injection, "NAME:when=K", K
+// its place among the calls of its name, from the program's first look at the terminal (the
+// clearing's) to its exit: before it, the C library starts up, and a signal finds the process
+// as any other.
+std::vector<std::string> everycall(const std::string& tracefile) {
+  std::ifstream trace(tracefile);
+  std::map<std::string, int> seen;
+  std::vector<std::string> calls;
+  bool started = false;
+  for (std::string line; std::getline(trace, line);) {
+    const std::size_t open = line.find('(');
+    if (open == std::string::npos || open == 0 ||
+        !std::isalpha(static_cast<unsigned char>(line[0]))) {
+      continue;
+    }
+    const std::string name = line.substr(0, open);
+    const int place = ++seen[name];
+    started = started || name == "ioctl";
+    if (started && name != "exit_group") calls.push_back(name + ":when=" + std::to_string(place));
+  }
+  return calls;
+}
+
+class SignalAtEveryCall : public Terminal, public testing::WithParamInterface<signalsweep> {
+ protected:
+  // Reads the screen until `done`, bringing the job back 0.2 s after each stop; whether `done`
+  // came within the deadline.
+  bool until(const std::function<bool()>& done) {
+    for (int i = 0; i < deadlineseconds * 100; ++i) {
+      if (done()) return true;
+      if (!ended && processstate(program) == 'T' && ::tcgetpgrp(master) == pid) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (!fg()) return false;
+      }
+      readsome(master, screen, 10);
+    }
+    return done();
+  }
+
+  bool showsnow(const std::string& text) {
+    return hasended() || screen.find(text) != std::string::npos;
+  }
+
+  bool inwaitmode() {
+    termios now{};
+    // Echo and line mode go off for the wait only, after the report.
+    return hasended() ||
+           (::tcgetattr(slave, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) == 0 &&
+            (GetParam().outputredirected || screen.find(reportend) != std::string::npos));
+  }
+
+  // One run of the dialogue under `command`, checked against `expected`, the status; `where`
+  // names the call in the failures.
+  void rundialogue(std::vector<std::string> command, int expected, const std::string& where) {
+    SCOPED_TRACE(where);
+    const signalsweep& s = GetParam();
+    startunder(std::move(command));
+    ASSERT_NO_FATAL_FAILURE(
+        start(launch::foregroundjob, s.outputredirected ? outputtonull : nullptr));
+    if (s.outputredirected) {
+      type("2\n70\n85.5\n");
+    } else {
+      const std::pair<std::string, std::string> steps[] = {
+          {countprompt, "2\n"}, {prompt(1), "70\n"}, {prompt(2), "85.5\n"}};
+      for (const auto& [shown, typed] : steps) {
+        ASSERT_TRUE(until([&] { return showsnow(shown); })) << screen;
+        if (!ended) type(typed);
+      }
+    }
+    ASSERT_TRUE(until([&] { return inwaitmode(); })) << screen;
+    if (!ended) type("k");
+    ASSERT_TRUE(until([&] { return hasended(); })) << "the run did not end: " << screen;
+    const int status = WIFEXITED(endstatus) ? WEXITSTATUS(endstatus) : -1;
+    EXPECT_EQ(status, expected) << screen;
+    EXPECT_TRUE(hasmode(slave, before)) << "the terminal was left in another mode";
+    if (expected == 0 && !s.outputredirected) {
+      std::string shown = screen;
+      std::erase(shown, '\r');
+      EXPECT_NE(shown.find(report({70, 85.5f})), std::string::npos) << screen;
+    }
+    TearDown();
+  }
+};
+
+TEST_P(SignalAtEveryCall, LeavesTheUsersModeAndTheManualsStatus) {
+  if (behindrunner) GTEST_SKIP() << "strace traces the emulator, not the program, there";
+  if (!whynostrace().empty()) GTEST_SKIP() << whynostrace();
+  const signalsweep& s = GetParam();
+  char tracefile[] = "/tmp/markreport-trace-XXXXXX";
+  const int fd = ::mkstemp(tracefile);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  // strace -DD: the tracer apart, so that the shell's job is the program itself.
+  ASSERT_NO_FATAL_FAILURE(rundialogue({"strace", "-DD", "-o", tracefile, "-E", noleakcheck}, 0,
+                                      "the traced run, without a signal"));
+  const std::vector<std::string> calls = everycall(tracefile);
+  ::unlink(tracefile);
+  ASSERT_GT(calls.size(), 20u) << "the trace shows too few calls";
+  for (const std::string& call : calls) {
+    const std::size_t colon = call.find(':');
+    const std::string name = call.substr(0, colon);
+    const std::string inject = name + ":signal=" + s.signal + call.substr(colon);
+    ASSERT_NO_FATAL_FAILURE(rundialogue({"strace", "-DD", "-o", "/dev/null", "-E", noleakcheck,
+                                         "-e", "trace=" + name, "-e", "inject=" + inject},
+                                        s.status, std::string(s.signal) + " at " + call));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweep, SignalAtEveryCall,
+    testing::Values(signalsweep{"sigcont", "SIGCONT", 0, false},
+                    signalsweep{"sigtstp", "SIGTSTP", 0, false},
+                    signalsweep{"sigterm", "SIGTERM", 128 + SIGTERM, false},
+                    signalsweep{"sigcontoutputredirected", "SIGCONT", 0, true},
+                    signalsweep{"sigtstpoutputredirected", "SIGTSTP", 0, true},
+                    signalsweep{"sigtermoutputredirected", "SIGTERM", 128 + SIGTERM, true}),
+    [](const testing::TestParamInfo<signalsweep>& row) { return std::string(row.param.name); });
 
 }  // namespace
