@@ -23,11 +23,13 @@ mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sour
 
 if [ ! -f "$work/base.tar" ]; then
   echo "== debootstrap --variant=minbase $suite"
-  rm -rf "$work/base"
-  debootstrap --variant=minbase "$suite" "$work/base" "$mirror" > "$work/debootstrap.log" 2>&1 ||
-    { tail -n 20 "$work/debootstrap.log"; exit 1; }
-  tar -C "$work/base" -cf "$work/base.tar" .
-  rm -rf "$work/base"
+  # In a folder of its own naming: debootstrap evaluates its target's path, and loses a `$` in it.
+  base=$(mktemp -d)
+  chmod 755 "$base"  # the new system's root, which every user enters
+  debootstrap --variant=minbase "$suite" "$base" "$mirror" > "$work/debootstrap.log" 2>&1 ||
+    { tail -n 20 "$work/debootstrap.log"; rm -rf "$base"; exit 1; }
+  tar -C "$base" -cf "$work/base.tar" .
+  rm -rf "$base"
 fi
 
 unmount() {
