@@ -1305,20 +1305,35 @@ const std::string& whynostrace() {
   return why;
 }
 
-// The place of the first call named in the trace whose line holds `marker`, counted among the
-// calls of that name as strace counts them: "<name>:when=<place>"; empty when there is none.
-std::string findcall(const std::string& tracefile, const std::string& marker) {
+// A system call as a trace shows it: its line, and its name with its place among the calls of
+// that name as strace counts them, "<name>:when=<place>", as an injection names it.
+struct tracedcall {
+  std::string line;
+  std::string name;
+  std::string call;
+};
+
+std::vector<tracedcall> tracedcalls(const std::string& tracefile) {
   std::ifstream trace(tracefile);
   std::map<std::string, int> seen;
+  std::vector<tracedcall> calls;
   for (std::string line; std::getline(trace, line);) {
     const std::size_t open = line.find('(');
     if (open == std::string::npos || open == 0 ||
         !std::isalpha(static_cast<unsigned char>(line[0]))) {
       continue;
     }
-    const std::string name = line.substr(0, open);
-    const int place = ++seen[name];
-    if (line.find(marker) != std::string::npos) return name + ":when=" + std::to_string(place);
+    std::string name = line.substr(0, open);
+    std::string call = name + ":when=" + std::to_string(++seen[name]);
+    calls.push_back({std::move(line), std::move(name), std::move(call)});
+  }
+  return calls;
+}
+
+// The first call in the trace whose line holds `marker`; empty when there is none.
+std::string findcall(const std::string& tracefile, const std::string& marker) {
+  for (const tracedcall& c : tracedcalls(tracefile)) {
+    if (c.line.find(marker) != std::string::npos) return c.call;
   }
   return "";
 }
@@ -1432,25 +1447,15 @@ std::ostream& operator<<(std::ostream& out, const signalsweep& s) {
   return out << s.name;
 }
 
-// Every call in the trace at `tracefile` as strace names it for an injection, "NAME:when=K", K
-// its place among the calls of its name, from the program's first look at the terminal (the
-// clearing's) to its exit: before it, the C library starts up, and a signal finds the process
-// as any other.
+// Every call in the trace at `tracefile`, from the program's first look at the terminal (the
+// clearing's) to its exit: before it, the C library starts up, and a signal finds the process as
+// any other.
 std::vector<std::string> everycall(const std::string& tracefile) {
-  std::ifstream trace(tracefile);
-  std::map<std::string, int> seen;
   std::vector<std::string> calls;
   bool started = false;
-  for (std::string line; std::getline(trace, line);) {
-    const std::size_t open = line.find('(');
-    if (open == std::string::npos || open == 0 ||
-        !std::isalpha(static_cast<unsigned char>(line[0]))) {
-      continue;
-    }
-    const std::string name = line.substr(0, open);
-    const int place = ++seen[name];
-    started = started || name == "ioctl";
-    if (started && name != "exit_group") calls.push_back(name + ":when=" + std::to_string(place));
+  for (const tracedcall& c : tracedcalls(tracefile)) {
+    started = started || c.name == "ioctl";
+    if (started && c.name != "exit_group") calls.push_back(c.call);
   }
   return calls;
 }
