@@ -1275,8 +1275,9 @@ TEST_F(Terminal, AKeyLongerThanTheKeyBufferIsTakenAndTheRestDropped) {
 
 // Faults put into one system call of the program with strace: the call is found in a first,
 // traced run, by a text its line shows, then a second run makes that call fail or come up short.
-// Each time the program must go on as if nothing had happened.
-enum class exercise { keyatthewait, clearing, lonescape, escapethenrest };
+// Each time the program must go on as if nothing had happened; where the final restore fails for
+// good (`restorefails`), it must still end at once, leaving the terminal as the failure did.
+enum class exercise { keyatthewait, clearing, lonescape, escapethenrest, restorefails };
 
 struct systemfault {
   const char* name;
@@ -1310,6 +1311,7 @@ const std::string& whynostrace() {
 struct tracedcall {
   std::string line;
   std::string name;
+  int place;
   std::string call;
 };
 
@@ -1324,10 +1326,23 @@ std::vector<tracedcall> tracedcalls(const std::string& tracefile) {
       continue;
     }
     std::string name = line.substr(0, open);
-    std::string call = name + ":when=" + std::to_string(++seen[name]);
-    calls.push_back({std::move(line), std::move(name), std::move(call)});
+    const int place = ++seen[name];
+    std::string call = name + ":when=" + std::to_string(place);
+    calls.push_back({std::move(line), std::move(name), place, std::move(call)});
   }
   return calls;
+}
+
+// How many ioctls a try at the terminal's mode makes, up to `call`, the mode's ioctl: the try
+// starts with the look at the foreground (TIOCGPGRP), and the C library may look at the mode
+// between; a try made again makes them all again.
+int ioctlsatry(const std::string& tracefile, const std::string& call) {
+  int look = 0;
+  for (const tracedcall& c : tracedcalls(tracefile)) {
+    if (c.line.find("TIOCGPGRP") != std::string::npos) look = c.place;
+    if (c.call == call) return c.place - look + 1;
+  }
+  return 1;
 }
 
 // The first call in the trace whose line holds `marker`; empty when there is none.
@@ -1362,6 +1377,7 @@ class SystemFault : public Terminal, public testing::WithParamInterface<systemfa
       type("k");
     }
     ASSERT_TRUE(endswith(0));
+    if (f.run == exercise::restorefails) return;
     EXPECT_TRUE(modeunchanged()) << "the terminal was left in another mode";
     EXPECT_EQ(leftoverinput(), "") << "part of the key was left for the shell";
   }
@@ -1383,12 +1399,15 @@ TEST_P(SystemFault, TheProgramGoesOnAsIfTheCallHadGoneThrough) {
         {"strace", "-o", tracefile, "-E", noleakcheck, "-e", std::string("trace=") + f.traced}, 0));
   }
   const std::string call = findcall(tracefile, f.marker);
+  // A failure for good fails the call and every try of it again, not the calls between.
+  const std::string again =
+      f.run == exercise::restorefails ? "+" + std::to_string(ioctlsatry(tracefile, call)) : "";
   ::unlink(tracefile);
   ASSERT_NE(call, "") << "no traced call shows " << f.marker;
   TearDown();
-  SCOPED_TRACE(std::string("with ") + call + ":" + f.fault);
+  SCOPED_TRACE(std::string("with ") + call + again + ":" + f.fault);
   const std::string name = call.substr(0, call.find(':'));
-  const std::string when = call.substr(call.find(':') + 1);
+  const std::string when = call.substr(call.find(':') + 1) + again;
   ASSERT_NO_FATAL_FAILURE(
       exerciseunder({"strace", "-o", "/dev/null", "-E", noleakcheck, "-e", "trace=" + name, "-e",
                      "inject=" + name + ":" + f.fault + ":" + when},
@@ -1403,6 +1422,8 @@ INSTANTIATE_TEST_SUITE_P(
                     exercise::keyatthewait},
         systemfault{"restoreinterrupted", "ioctl", "TCSETSF", "error=EINTR",
                     exercise::keyatthewait},
+        // The restore failing for good (the terminal gone bad): tried once, not for ever.
+        systemfault{"restorefails", "ioctl", "TCSETSF", "error=EIO", exercise::restorefails},
         // A continue that lands as the wait's mode goes on, or as the user's goes back: the
         // mode on the terminal then is the program's own, not one the user set.
         systemfault{"continueatwaitmode", "ioctl", "TCSETS,", "signal=SIGCONT",
