@@ -1522,9 +1522,9 @@ class SignalAtEveryCall : public Terminal, public testing::WithParamInterface<si
     } else {
       const std::pair<std::string, std::string> steps[] = {
           {countprompt, "2\n"}, {prompt(1), "70\n"}, {prompt(2), "85.5\n"}};
-      for (const auto& [shown, typed] : steps) {
-        ASSERT_TRUE(until([&] { return showsnow(shown); })) << screen;
-        if (!ended) type(typed);
+      for (const auto& step : steps) {
+        ASSERT_TRUE(until([&] { return showsnow(step.first); })) << screen;
+        if (!ended) type(step.second);
       }
     }
     ASSERT_TRUE(until([&] { return inwaitmode(); })) << screen;
