@@ -57,7 +57,8 @@ word outsidezeros(word w) {
   return w ^ repeated('0');
 }
 
-// Four words a step while they last, then one: a long run costs about one operation a byte.
+// Four words a step while they last, then one: a long run is tested a word at a time, not a byte
+// at a time.
 template <word (*outside)(word)>
 const char* skipwords(const char* p, const char* last) {
   while (static_cast<std::size_t>(last - p) >= skipstepbytes &&
