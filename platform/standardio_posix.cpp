@@ -18,13 +18,16 @@ constexpr int launcherwatchmilliseconds = 200;
 // The process that started the program, when standard input is a terminal that is not the
 // program's controlling terminal (`setsid -w markreport`); 0 otherwise. No signal of that
 // terminal's keys reaches the program: Ctrl-C or Ctrl-Z at a prompt ends or stops only the
-// launcher, whose shell then takes the terminal back.
+// launcher, whose shell then takes the terminal back. Taken as the program starts, before its
+// first prompt, so that a launcher ended at that prompt is not taken for one that never was.
 pid_t apartlauncher() {
   if (::isatty(STDIN_FILENO) != 1 || ::tcgetpgrp(STDIN_FILENO) != -1 || errno != ENOTTY) {
     return 0;
   }
   return ::getppid();
 }
+
+const pid_t launcher = apartlauncher();
 
 }  // namespace
 
@@ -33,7 +36,6 @@ pid_t apartlauncher() {
 // shell. Where hang-ups are ignored, it lets the terminal go instead: its input ends there, and
 // with no terminal on standard input there is no final wait either.
 long readinput(char* buffer, std::size_t capacity) {
-  static const pid_t launcher = apartlauncher();
   if (launcher != 0) {
     while (!inputwithin(STDIN_FILENO, launcherwatchmilliseconds)) {
       if (::getppid() != launcher) {

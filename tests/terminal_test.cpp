@@ -974,7 +974,7 @@ TEST_P(WithoutControllingTerminal, CtrlCAtAPromptEndsTheProgramWithItsLauncher) 
   type("\x03");
   const int status = finish();
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // the program's watch, even emulated
   const std::size_t end = screen.size();
   type("2\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
