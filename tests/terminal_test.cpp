@@ -1448,6 +1448,146 @@ INSTANTIATE_TEST_SUITE_P(
                     exercise::escapethenrest}),
     [](const testing::TestParamInfo<systemfault>& row) { return std::string(row.param.name); });
 
+// A fault in one of the terminal calls around a stop, at the wait of a job that is stopped with
+// Ctrl-Z and brought back with `fg` twice: the stops that leave the terminal in the user's mode
+// still do, and the end puts the user's mode back.
+struct stopfault {
+  const char* name;
+  const char* fault;  // what strace makes of the call
+  // The call, found in a trace of the run without the fault.
+  std::string (*call)(const std::vector<tracedcall>&);
+  // Whether the first stop keeps the wait's mode: the fault takes away its restore.
+  bool firststopinwaitmode;
+  // Whether the fault stops the job again as `fg` brings it back: it is then sent on with `bg`,
+  // and must leave the terminal alone there until it is brought back again.
+  bool stopsatfg;
+};
+
+std::ostream& operator<<(std::ostream& out, const stopfault& f) {
+  return out << f.name;
+}
+
+// Whether the call sets a mode at once (TCSETS; the end's restore is TCSETSF) with line mode
+// on: the user's, as a stop puts it back, or without: the wait's.
+bool setsmode(const tracedcall& c, bool linemode) {
+  return c.line.find("TCSETS, ") != std::string::npos &&
+         (c.line.find("ICANON") != std::string::npos) == linemode;
+}
+
+// The `nth` stop's restore of the user's mode.
+template <int nth>
+std::string stoprestore(const std::vector<tracedcall>& calls) {
+  int seen = 0;
+  for (const tracedcall& c : calls) {
+    if (setsmode(c, true) && ++seen == nth) return c.call;
+  }
+  return "";
+}
+
+// The last look at the foreground before the wait's mode is set again after the first stop:
+// the job has been found in the foreground, and is about to set the mode.
+std::string lookbeforeretake(const std::vector<tracedcall>& calls) {
+  std::string look;
+  int waitmodes = 0;
+  for (const tracedcall& c : calls) {
+    if (c.line.find("TIOCGPGRP") != std::string::npos) look = c.call;
+    if (setsmode(c, false) && ++waitmodes == 2) return look;
+  }
+  return "";
+}
+
+class FaultAtAStop : public Terminal, public testing::WithParamInterface<stopfault> {
+ protected:
+  // `fg`, then waits within the deadline until the job runs in the foreground: the wait's mode
+  // may be on already, and a key typed before would go to the shell.
+  bool foreground() {
+    if (!fg()) return false;
+    const auto back = [this] {
+      return ::tcgetpgrp(master) == program && processstate(program) != 'T';
+    };
+    for (int i = 0; i < deadlineseconds * 100 && !back(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return back();
+  }
+
+  // The run under `command`; `faulty` when the row's fault is in.
+  void stopstwice(std::vector<std::string> command, bool faulty) {
+    const stopfault& f = GetParam();
+    startunder(std::move(command));
+    ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+    ASSERT_NO_FATAL_FAILURE(runtothewait());
+    for (int time = 1; time <= 2; ++time) {
+      SCOPED_TRACE("stop " + std::to_string(time));
+      type("\x1a");
+      ASSERT_TRUE(stopped()) << screen;
+      if (faulty && f.firststopinwaitmode && time == 1) {
+        EXPECT_FALSE(hasmode(slave, before)) << "the fault did not take the restore away";
+      } else {
+        EXPECT_TRUE(hasmode(slave, before)) << "stopped in the wait mode";
+      }
+      if (faulty && f.stopsatfg && time == 1) {
+        ASSERT_TRUE(fg());
+        // The shell continues the job first: until then, the stop seen is the one before.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(stopped()) << "the fault did not stop the job at `fg`";
+        termios atstop{};
+        ASSERT_EQ(::tcgetattr(slave, &atstop), 0);
+        ASSERT_TRUE(bg());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(hasmode(slave, atstop)) << "the mode was changed from the background";
+        ASSERT_TRUE(stopped()) << "the job did not stop for the terminal in the background";
+      }
+      ASSERT_TRUE(foreground()) << screen;
+      EXPECT_TRUE(waitingforkey()) << screen;
+    }
+    type("k");
+    ASSERT_TRUE(endswith(0));
+    EXPECT_TRUE(modeunchanged()) << "the terminal was left in another mode";
+  }
+};
+
+TEST_P(FaultAtAStop, LeavesTheUsersModeAtTheStopsAndTheEnd) {
+  if (behindrunner) GTEST_SKIP() << "strace traces the emulator, not the program, there";
+  if (!whynostrace().empty()) GTEST_SKIP() << whynostrace();
+  const stopfault& f = GetParam();
+  char tracefile[] = "/tmp/markreport-trace-XXXXXX";
+  const int fd = ::mkstemp(tracefile);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  {
+    SCOPED_TRACE("the traced run, without the fault");
+    // strace -DD: the tracer apart, so that the shell's job is the program itself.
+    ASSERT_NO_FATAL_FAILURE(stopstwice(
+        {"strace", "-DD", "-o", tracefile, "-E", noleakcheck, "-e", "trace=ioctl"}, false));
+  }
+  const std::string call = f.call(tracedcalls(tracefile));
+  ::unlink(tracefile);
+  ASSERT_NE(call, "") << "the trace does not show the call";
+  TearDown();
+  SCOPED_TRACE(std::string("with ") + call + ":" + f.fault);
+  const std::string when = call.substr(call.find(':') + 1);
+  ASSERT_NO_FATAL_FAILURE(
+      stopstwice({"strace", "-DD", "-o", "/dev/null", "-E", noleakcheck, "-e", "trace=ioctl", "-e",
+                  std::string("inject=ioctl:") + f.fault + ":" + when},
+                 true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Injected, FaultAtAStop,
+    testing::Values(
+        // The first stop's restore fails: the terminal keeps the wait's mode while stopped,
+        // which `fg` finds as the program left it, not as a mode the user set.
+        stopfault{"restorefails", "error=EIO", stoprestore<1>, true, false},
+        // A continue as a stop puts the user's mode back, the first or a later one: the stop
+        // goes on in the user's mode, and the continue takes the terminal after it.
+        stopfault{"continueatfirstrestore", "signal=SIGCONT", stoprestore<1>, false, false},
+        stopfault{"continueatsecondrestore", "signal=SIGCONT", stoprestore<2>, false, false},
+        // SIGSTOP once `fg` has found the job in the foreground, then `bg`: the wait's mode is
+        // not set from the background.
+        stopfault{"stopbeforeretake", "signal=SIGSTOP", lookbeforeretake, false, true}),
+    [](const testing::TestParamInfo<stopfault>& row) { return std::string(row.param.name); });
+
 }  // namespace
 
 namespace {
