@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -147,6 +148,76 @@ TEST_F(WineRun, TheClearingLeavesNoTextAndNoColourAnywhere) {
   EXPECT_NE(text(screen).find("cleared"), std::string::npos) << text(screen);
 }
 
+// What the final wait leaves behind, as a check beside the executable sees it from inside the
+// console: it runs the program, ends the wait in the row's way, and reports the program's status
+// and whether the console's input mode is the one from before.
+struct waitending {
+  const char* name;
+  const char* check;  // what the check does once the wait has begun
+  std::string typed;  // then typed at the console
+  const char* status;
+};
+
+std::ostream& operator<<(std::ostream& out, const waitending& w) {
+  return out << w.name;
+}
+
+// Wine draws blanks as cursor moves, which `text` drops: texts are compared without blanks.
+std::string unblanked(std::string shown) {
+  std::erase(shown, ' ');
+  return shown;
+}
+
+// The path Windows programs under Wine know a file of this system by: on the drive Z:, which
+// Wine's prefix maps to the root.
+std::string windowspath(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return "Z:" + path;
+}
+
+class WaitLeavesBehind : public WineRun, public testing::WithParamInterface<waitending> {};
+
+TEST_P(WaitLeavesBehind, TheConsolesModeAndOnlyAKeyPressEndsTheWait) {
+  const waitending& w = GetParam();
+  if (::access(MARKREPORT_WAITCHECK, R_OK) != 0) {
+    GTEST_SKIP() << MARKREPORT_WAITCHECK << " is not built (the Windows build's consolewaitcheck)";
+  }
+  std::vector<std::string> command = programcommand();
+  const std::string program = command.back();
+  command.back() = MARKREPORT_WAITCHECK;
+  command.insert(command.end(), {windowspath(program), w.check});
+  ASSERT_NO_FATAL_FAILURE(run(command));
+  ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
+  while (readsome(master, screen, 1000)) {
+  }
+  ASSERT_TRUE(writeall(master, "0\r", 2));
+  ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
+  if (!w.typed.empty()) {
+    ASSERT_TRUE(writeall(master, w.typed.data(), w.typed.size()));
+  }
+  ASSERT_TRUE(ends(40)) << "the check did not end; the screen showed:\n" << text(screen);
+  const std::string shown = unblanked(text(screen));
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) {
+    GTEST_SKIP() << "no Ctrl-Break reached the check's own handler: this console (Wine's) "
+                    "passes none on";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text(screen);
+  EXPECT_EQ(shown.find("notakeypress"), std::string::npos) << text(screen);
+  EXPECT_NE(shown.find(unblanked(std::string("status ") + w.status)), std::string::npos)
+      << text(screen);
+  EXPECT_NE(shown.find("modekept"), std::string::npos) << text(screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WaitLeavesBehind,
+                         testing::Values(waitending{"key", "typed", "k", "0x00000000"},
+                                         waitending{"ctrlc", "typed", "\x03", "0xc000013a"},
+                                         waitending{"ctrlbreak", "ctrlbreak", "", "0xc000013a"},
+                                         waitending{"nonkeyrecords", "events", "", "0x00000000"}),
+                         [](const testing::TestParamInfo<waitending>& row) {
+                           return std::string(row.param.name);
+                         });
+
 // Keys that follow the final key a moment later go with it: the console's next reader (here
 // cmd's `set /p`) gets only what is typed once the program has ended.
 TEST_F(WineRun, TheRestOfABurstAtTheWaitNeverReachesTheNextReader) {
@@ -156,8 +227,7 @@ TEST_F(WineRun, TheRestOfABurstAtTheWaitNeverReachesTheNextReader) {
   const std::string path = command.back();
   const std::size_t slash = path.rfind('/');
   command.back() = "cmd";
-  command.insert(command.end(),
-                 {"/c", path.substr(slash + 1) + " & set /p next= & echo [%next%]"});
+  command.insert(command.end(), {"/c", path.substr(slash + 1) + " & set /p next= & echo [%next%]"});
   ASSERT_NO_FATAL_FAILURE(run(command, path.substr(0, slash)));
   ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
   while (readsome(master, screen, 1000)) {

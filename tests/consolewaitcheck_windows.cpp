@@ -1,0 +1,130 @@
+// In a Windows console: runs the program given on the command line as the console's user would,
+// and reports what its final wait leaves behind. Once the wait has begun (line input off), it
+// does what its second argument names:
+//   typed      nothing: what ends the wait is typed at the console
+//   ctrlbreak  sends Ctrl-Break to the console's processes; where none arrives (Wine's console
+//              has Ctrl-C alone), it says so, ends the program and exits with 3
+//   events     puts into the console's input everything that is not a key press (focus, mouse,
+//              window size and menu events, a key release, modifier keys alone), then, after
+//              more than the wait's pauses, one key press
+// Then it writes the program's exit status, "status 0x...", and "mode kept" when the console's
+// input mode is the one from before the program, else both modes. Ctrl-C and Ctrl-Break reach
+// the program, and this check goes on.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+
+#include "platform/waitburst.hpp"
+
+namespace {
+
+volatile LONG breakarrived = 0;
+
+BOOL WINAPI carryon(DWORD event) {
+  if (event == CTRL_BREAK_EVENT) InterlockedExchange(&breakarrived, 1);
+  return TRUE;
+}
+
+INPUT_RECORD keyrecord(bool down, WORD key, wchar_t character, DWORD modifiers) {
+  INPUT_RECORD record{};
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
+  record.Event.KeyEvent.wRepeatCount = 1;
+  record.Event.KeyEvent.wVirtualKeyCode = key;
+  record.Event.KeyEvent.uChar.UnicodeChar = character;
+  record.Event.KeyEvent.dwControlKeyState = modifiers;
+  return record;
+}
+
+// Every kind of input record that is not a key press.
+void putnonkeys(HANDLE input) {
+  INPUT_RECORD records[12]{};
+  DWORD count = 0;
+  records[count].EventType = FOCUS_EVENT;
+  records[count++].Event.FocusEvent.bSetFocus = TRUE;
+  records[count].EventType = MOUSE_EVENT;
+  records[count++].Event.MouseEvent.dwEventFlags = MOUSE_MOVED;
+  records[count].EventType = MOUSE_EVENT;
+  records[count++].Event.MouseEvent.dwButtonState = FROM_LEFT_1ST_BUTTON_PRESSED;
+  records[count].EventType = WINDOW_BUFFER_SIZE_EVENT;
+  records[count++].Event.WindowBufferSizeEvent.dwSize = COORD{100, 40};
+  records[count].EventType = MENU_EVENT;
+  records[count++].Event.MenuEvent.dwCommandId = 1;
+  records[count++] = keyrecord(false, 'A', L'a', 0);  // a release alone
+  records[count++] = keyrecord(true, VK_SHIFT, 0, SHIFT_PRESSED);
+  records[count++] = keyrecord(false, VK_SHIFT, 0, 0);
+  records[count++] = keyrecord(true, VK_CONTROL, 0, LEFT_CTRL_PRESSED);
+  records[count++] = keyrecord(false, VK_CONTROL, 0, 0);
+  records[count++] = keyrecord(true, VK_CAPITAL, 0, CAPSLOCK_ON);
+  records[count++] = keyrecord(false, VK_CAPITAL, 0, CAPSLOCK_ON);
+  DWORD written = 0;
+  WriteConsoleInputW(input, records, count, &written);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3) {
+    std::printf("usage: consolewaitcheck PROGRAM typed|ctrlbreak|events\n");
+    return 2;
+  }
+  const bool ctrlbreak = std::wcscmp(argv[2], L"ctrlbreak") == 0;
+  const bool events = std::wcscmp(argv[2], L"events") == 0;
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD before = 0;
+  if (!GetConsoleMode(input, &before)) {
+    std::printf("no console\n");
+    return 1;
+  }
+  SetConsoleCtrlHandler(carryon, TRUE);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION program{};
+  if (!CreateProcessW(argv[1], nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &program)) {
+    std::printf("cannot start the program: error %lu\n", GetLastError());
+    return 1;
+  }
+  // The wait has begun when line input is off.
+  DWORD mode = before;
+  while (WaitForSingleObject(program.hProcess, 10) == WAIT_TIMEOUT &&
+         GetConsoleMode(input, &mode) && (mode & ENABLE_LINE_INPUT) != 0) {
+  }
+  if (ctrlbreak) {
+    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0);
+    for (int i = 0; i < 200 && breakarrived == 0; ++i) Sleep(10);
+    if (breakarrived == 0) {
+      std::printf("no Ctrl-Break arrives at this console\n");
+      TerminateProcess(program.hProcess, 1);
+      return 3;
+    }
+  }
+  if (events) {
+    putnonkeys(input);
+    Sleep(static_cast<DWORD>(platform::pastepausemilliseconds + 500));
+    if (WaitForSingleObject(program.hProcess, 0) == WAIT_OBJECT_0) {
+      std::printf("a record that is not a key press ended the wait\n");
+    }
+    const INPUT_RECORD key[] = {keyrecord(true, 'K', L'k', 0), keyrecord(false, 'K', L'k', 0)};
+    DWORD written = 0;
+    WriteConsoleInputW(input, key, 2, &written);
+  }
+  if (WaitForSingleObject(program.hProcess, 30000) != WAIT_OBJECT_0) {
+    std::printf("the program did not end\n");
+    TerminateProcess(program.hProcess, 1);
+    return 1;
+  }
+  DWORD status = 0;
+  GetExitCodeProcess(program.hProcess, &status);
+  std::printf("status 0x%08lx\n", status);
+  DWORD after = 0;
+  GetConsoleMode(input, &after);
+  if (after == before) {
+    std::printf("mode kept\n");
+  } else {
+    std::printf("mode 0x%lx became 0x%lx\n", before, after);
+  }
+  return 0;
+}
