@@ -19,6 +19,7 @@
 #include "dialoguetext.hpp"
 #include "numtext/istream.hpp"
 #include "runprogram.hpp"
+#include "tempfile.hpp"
 
 namespace {
 
@@ -63,25 +64,6 @@ TEST(Descriptors, AFullNonBlockingOutputWithASlowReaderLosesNothing) {
   EXPECT_EQ(run.status, 0);
 }
 
-// A temporary file that goes away with the test.
-struct tempfile {
-  std::string path;
-  explicit tempfile(const std::string& contents) {
-    char name[] = "/tmp/markreport-test-XXXXXX";
-    const int fd = ::mkstemp(name);
-    path = name;
-    writeall(fd, contents.data(), contents.size());
-    ::close(fd);
-  }
-  ~tempfile() { std::remove(path.c_str()); }
-  tempfile(const tempfile&) = delete;
-  tempfile& operator=(const tempfile&) = delete;
-  std::string contents() const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-};
-
 // What the program writes with `input` as its standard input, or what `shellcommand` writes.
 std::string outputon(const tempfile& input, const char* shellcommand = nullptr) {
   pipesetup setup;
@@ -95,38 +77,6 @@ std::string outputon(const tempfile& input, const char* shellcommand = nullptr) 
   ::close(setup.input);
   return run.output;
 }
-
-// A file on standard input is left just after the last byte the program consumed; the character
-// that ended the last number is not consumed.
-struct sharedinput {
-  const char* name;
-  std::string file;
-  std::string left;  // what the next program reads
-};
-
-std::ostream& operator<<(std::ostream& out, const sharedinput& s) {
-  return out << s.name;
-}
-
-class SharedInput : public testing::TestWithParam<sharedinput> {};
-
-TEST_P(SharedInput, TheNextProgramReadsFromWhereTheProgramStopped) {
-  const sharedinput& s = GetParam();
-  const tempfile input(s.file);
-  EXPECT_EQ(outputon(input, (programcommandline() + " > /dev/null; cat").c_str()), s.left);
-}
-
-const std::string longrest(100'000, 'z');
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, SharedInput,
-    testing::Values(sharedinput{"afterthelastmark", "3\n70 85.5 90 and more\nlines\n",
-                                " and more\nlines\n"},
-                    sharedinput{"lastmarkendsthefile", "1\n5", ""},
-                    sharedinput{"pastthefirstblock", "1\n5\n" + longrest, "\n" + longrest},
-                    sharedinput{"afailedread", "2\n5\nabc\n", "abc\n"},
-                    sharedinput{"countonly", "0x\n", "\n"}),
-    [](const testing::TestParamInfo<sharedinput>& row) { return std::string(row.param.name); });
 
 // A file is read a full buffer at a time. The second read here takes only "\n7": the last mark
 // must end with it, though the first read left the digit 1 just after it.

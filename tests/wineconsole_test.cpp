@@ -15,6 +15,8 @@
 #include "dialoguetext.hpp"
 #include "ptyio.hpp"
 #include "runprogram.hpp"
+#include "sharedinput.hpp"
+#include "tempfile.hpp"
 
 namespace {
 
@@ -217,6 +219,25 @@ INSTANTIATE_TEST_SUITE_P(Endings, WaitLeavesBehind,
                          [](const testing::TestParamInfo<waitending>& row) {
                            return std::string(row.param.name);
                          });
+
+// With the output on the console, a file on standard input is still read as the bytes it
+// holds, and the next program reads it from where the program stopped: the console's rules
+// (a Ctrl-Z at a line start ends the input) belong to a console's input only.
+class OutputOnTheConsole : public WineRun, public testing::WithParamInterface<sharedinput> {};
+
+TEST_P(OutputOnTheConsole, TheNextProgramReadsTheFileFromWhereTheProgramStopped) {
+  const sharedinput& s = GetParam();
+  const tempfile input(s.file);
+  const tempfile left("");
+  ASSERT_NO_FATAL_FAILURE(
+      run({"/bin/sh", "-c",
+           "{ " + programcommandline() + "; cat > '" + left.path + "'; } < '" + input.path + "'"}));
+  ASSERT_TRUE(ends(30)) << "the run did not end; the screen showed:\n" << text(screen);
+  EXPECT_EQ(left.contents(), s.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OutputOnTheConsole, testing::ValuesIn(sharedinputs()),
+                         sharedinputname);
 
 // Keys that follow the final key a moment later go with it: the console's next reader (here
 // cmd's `set /p`) gets only what is typed once the program has ended.
