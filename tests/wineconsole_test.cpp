@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialoguetext.hpp"
+#include "platform/waitburst.hpp"
 #include "ptyio.hpp"
 #include "runprogram.hpp"
 #include "sharedinput.hpp"
@@ -239,9 +240,23 @@ TEST_P(OutputOnTheConsole, TheNextProgramReadsTheFileFromWhereTheProgramStopped)
 INSTANTIATE_TEST_SUITE_P(Files, OutputOnTheConsole, testing::ValuesIn(sharedinputs()),
                          sharedinputname);
 
-// Keys that follow the final key a moment later go with it: the console's next reader (here
-// cmd's `set /p`) gets only what is typed once the program has ended.
-TEST_F(WineRun, TheRestOfABurstAtTheWaitNeverReachesTheNextReader) {
+// What is typed at the final wait and soon after, and what of it cmd's next reader (`set /p`)
+// gets: a burst of keys goes with the final key, and a line typed once the console has been
+// quiet for the pause reaches the next reader.
+struct typedafter {
+  const char* name;
+  std::string keys;  // typed at the wait: the key, then the rest of a burst 30 ms later
+  int milliseconds;  // then this long before the line
+};
+
+std::ostream& operator<<(std::ostream& out, const typedafter& t) {
+  return out << t.name;
+}
+
+class NextReader : public WineRun, public testing::WithParamInterface<typedafter> {};
+
+TEST_P(NextReader, GetsOnlyTheLineTypedAfterTheWait) {
+  const typedafter& t = GetParam();
   // cmd runs the program by its name from its own folder, whatever that folder's path holds:
   // Wine would pass a quoted path on to cmd in quotes cmd does not take.
   std::vector<std::string> command = programcommand();
@@ -255,17 +270,50 @@ TEST_F(WineRun, TheRestOfABurstAtTheWaitNeverReachesTheNextReader) {
   }
   ASSERT_TRUE(writeall(master, "0\r", 2));
   ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
-  ASSERT_TRUE(writeall(master, "k", 1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  ASSERT_TRUE(writeall(master, "x\r", 2));
-  // Two keys make a burst, which the program drops until the console has been quiet for the
-  // paste's pause; the line after that goes to the next reader.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(writeall(master, t.keys.data(), 1));
+  if (t.keys.size() > 1) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(writeall(master, t.keys.data() + 1, t.keys.size() - 1));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(t.milliseconds));
   ASSERT_TRUE(writeall(master, "done\r", 5));
   ASSERT_TRUE(ends(10)) << "cmd did not end; the screen showed:\n" << text(screen);
   EXPECT_NE(text(screen).find("[done]"), std::string::npos)
-      << "the next reader got the rest of the burst:\n"
+      << "the next reader got other text:\n"
       << text(screen).substr(text(screen).rfind("average"));
+}
+
+// One key waits for the key's pause only: a line typed at four times that reaches the next
+// reader. Two keys make a burst, which waits for the paste's pause: after twice that, the line
+// goes to the next reader, and the burst's rest does not.
+INSTANTIATE_TEST_SUITE_P(
+    Typing, NextReader,
+    testing::Values(typedafter{"afterakey", "k", 4 * platform::keypausemilliseconds},
+                    typedafter{"afteraburst", "kx\r", 2 * platform::pastepausemilliseconds}),
+    [](const testing::TestParamInfo<typedafter>& row) { return std::string(row.param.name); });
+
+// A console that never goes quiet (a key held down, repeating every 50 ms) holds the wait no
+// longer than the drain's limit.
+TEST_F(WineRun, AKeyHeldDownEndsTheWaitAtTheDrainsLimit) {
+  ASSERT_NO_FATAL_FAILURE(run(programcommand()));
+  ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
+  while (readsome(master, screen, 1000)) {
+  }
+  ASSERT_TRUE(writeall(master, "0\r", 2));
+  ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
+  const auto pressed = std::chrono::steady_clock::now();
+  const auto giveup = pressed + platform::drainlimit + std::chrono::seconds(10);
+  while (status == -1 && std::chrono::steady_clock::now() < giveup) {
+    ASSERT_TRUE(writeall(master, "k", 1));
+    readsome(master, screen, 50);
+    int got = 0;
+    if (::waitpid(pid, &got, WNOHANG) == pid) status = got;
+  }
+  const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - pressed);
+  ASSERT_NE(status, -1) << "the wait went on while the key repeated, " << held.count() << " ms";
+  EXPECT_GE(held, platform::drainlimit) << "the wait ended before its limit";
+  EXPECT_LT(held, platform::drainlimit + std::chrono::seconds(3)) << "the wait ended late";
 }
 
 }  // namespace
