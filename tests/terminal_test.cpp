@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "dialoguetext.hpp"
+#include "platform/waitburst.hpp"
 #include "processstate.hpp"
 #include "ptyio.hpp"
 #include "runprogram.hpp"
@@ -687,16 +688,46 @@ TEST_F(Terminal, OneKeyEndsTheWaitOnceQuietAndLaterTypingReachesTheNextProgram) 
   EXPECT_EQ(leftoverinput(), "echo next\n");
 }
 
-// A line typed a second after a single key, while the program may still be draining, is not
-// taken for the rest of a paste.
-TEST_F(Terminal, ALineTypedASecondAfterOneKeyReachesTheNextProgram) {
+// A line typed soon after a single key, while the program may still be draining, is not taken
+// for the rest of a paste: at four times the key's pause, or a second after it.
+class LineAfterOneKey : public Terminal, public testing::WithParamInterface<int> {};
+
+TEST_P(LineAfterOneKey, ReachesTheNextProgram) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   type("k");
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(GetParam()));
   type("echo next\n");
   ASSERT_TRUE(endswith(0));
   EXPECT_EQ(leftoverinput(), "echo next\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Typing, LineAfterOneKey,
+                         testing::Values(4 * platform::keypausemilliseconds, 1000),
+                         [](const testing::TestParamInfo<int>& row) {
+                           return std::to_string(row.param) + "ms";
+                         });
+
+// A terminal that never goes quiet (a key held down, repeating every 50 ms) holds the wait no
+// longer than the drain's limit. The limit is the same code on every system, and its minute
+// and more is spent only where the tests run natively.
+TEST_F(Terminal, AKeyHeldDownEndsTheWaitAtTheDrainsLimit) {
+  if (behindrunner) GTEST_SKIP() << "the drain's limit is tested natively, not under an emulator";
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  const auto pressed = std::chrono::steady_clock::now();
+  const auto giveup = pressed + platform::drainlimit + std::chrono::seconds(10);
+  while (!hasended() && std::chrono::steady_clock::now() < giveup) {
+    type("k");
+    readsome(master, screen, 50);
+  }
+  const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - pressed);
+  ASSERT_TRUE(hasended()) << "the wait went on while the key repeated, " << held.count() << " ms";
+  EXPECT_GE(held, platform::drainlimit) << "the wait ended before its limit";
+  EXPECT_LT(held, platform::drainlimit + std::chrono::seconds(3)) << "the wait ended late";
+  EXPECT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
 }
 
 class EndingSignal : public Terminal, public testing::WithParamInterface<int> {};
