@@ -91,14 +91,10 @@ sigset_t guarded;  // every signal whose handler the wait installed
 enum class terminalrole { foreground, background, notcontrolling };
 
 // How the process stands to the terminal on `fd`: in its foreground or background, or apart
-// from it, when it is not the process's controlling terminal (`setsid -w`), which neither job
-// control nor the signals of its keys reach. errno stays as it was, for the handlers.
+// from it. errno stays as it was, for the handlers.
 terminalrole roleof(int fd) {
-  const int saved = errno;
-  const pid_t owner = ::tcgetpgrp(fd);
-  const bool controlling = owner != -1 || errno != ENOTTY;
-  errno = saved;
-  if (!controlling) return terminalrole::notcontrolling;
+  const pid_t owner = foregroundof(fd);
+  if (owner == 0) return terminalrole::notcontrolling;
   return owner == ::getpgrp() ? terminalrole::foreground : terminalrole::background;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/descriptor_posix.hpp"
 
 #include <sys/select.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,6 +71,14 @@ bool inputwithin(int fd, int milliseconds) {
   timeout.tv_sec = milliseconds / 1000;
   timeout.tv_usec = static_cast<suseconds_t>(milliseconds % 1000) * 1000;
   return awaitready(fd, direction::input, &timeout);
+}
+
+pid_t foregroundof(int fd) {
+  const int saved = errno;
+  pid_t owner = ::tcgetpgrp(fd);
+  if (owner == -1 && errno == ENOTTY) owner = 0;
+  errno = saved;
+  return owner;
 }
 
 }  // namespace platform

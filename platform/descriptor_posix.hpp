@@ -32,4 +32,10 @@ bool writedescriptor(int fd, const char* data, std::size_t size);
 // Waits up to `milliseconds` for `fd` to have input; false when none came.
 bool inputwithin(int fd, int milliseconds);
 
+// The process group in the foreground of the terminal on `fd`; 0 when that terminal is apart
+// from the process, not its controlling terminal (`setsid -w`), which neither job control nor
+// the signals of its keys reach; -1 on another failure. errno stays as it was, for the signal
+// handlers.
+pid_t foregroundof(int fd);
+
 }  // namespace platform

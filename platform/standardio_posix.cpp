@@ -3,8 +3,6 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "platform/descriptor_posix.hpp"
 #include "platform/standardio.hpp"
 
@@ -21,9 +19,7 @@ constexpr int launcherwatchmilliseconds = 200;
 // launcher, whose shell then takes the terminal back. Taken as the program starts, before its
 // first prompt, so that a launcher ended at that prompt is not taken for one that never was.
 pid_t apartlauncher() {
-  if (::isatty(STDIN_FILENO) != 1 || ::tcgetpgrp(STDIN_FILENO) != -1 || errno != ENOTTY) {
-    return 0;
-  }
+  if (::isatty(STDIN_FILENO) != 1 || foregroundof(STDIN_FILENO) != 0) return 0;
   return ::getppid();
 }
 
