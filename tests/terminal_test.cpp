@@ -28,6 +28,7 @@
 #include "processstate.hpp"
 #include "ptyio.hpp"
 #include "runprogram.hpp"
+#include "tempfile.hpp"
 
 namespace {
 
@@ -140,6 +141,12 @@ void continueinforeground(int /*signo*/) {
   }
 }
 
+// Whether the process `who` is still there: neither gone nor ended and waiting to be reaped.
+bool runs(pid_t who) {
+  const char state = processstate(who);
+  return state != '?' && state != 'Z';
+}
+
 // Whether a pseudo-terminal can be had here: not, for one, in a chroot without /dev/pts.
 bool pseudoterminals() {
   int master = -1, slave = -1;
@@ -158,6 +165,10 @@ bool pseudoterminals() {
   if (program == 0) {
     if (::setsid() < 0) ::_exit(126);
     runprogramhere();
+  }
+  if (jobreport >= 0) {
+    (void)!::write(jobreport, &program, sizeof program);
+    ::close(jobreport);
   }
   int status = 0;
   while (::waitpid(program, &status, 0) < 0) {
@@ -205,7 +216,8 @@ class Terminal : public testing::Test {
       ::close(inputfds[1]);
     }
     int report[2] = {-1, -1};
-    if (how == launch::foregroundjob) {
+    const bool reported = how == launch::foregroundjob || how == launch::nocontrollingterminal;
+    if (reported) {
       ASSERT_EQ(::pipe(report), 0);
       ::fcntl(report[1], F_SETFD, FD_CLOEXEC);  // the job's exec closes it
     }
@@ -240,16 +252,19 @@ class Terminal : public testing::Test {
     ASSERT_GE(slave, 0);
     ASSERT_EQ(::tcgetattr(slave, &before), 0);
     program = pid;
-    if (how == launch::foregroundjob) {
-      // The shell tells the job's id; the job leads its own process group, which owns the
-      // terminal once it runs, unless it has stopped or ended at once.
+    if (reported) {
+      // The launcher tells the program's id.
       ::close(report[1]);
-      pid_t job = 0;
-      const ssize_t got = ::read(report[0], &job, sizeof job);
+      pid_t started = 0;
+      const ssize_t got = ::read(report[0], &started, sizeof started);
       ::close(report[0]);
-      ASSERT_EQ(got, static_cast<ssize_t>(sizeof job)) << "the shell did not start the job";
-      ASSERT_GT(job, 0);
-      program = job;
+      ASSERT_EQ(got, static_cast<ssize_t>(sizeof started)) << "the launcher did not start it";
+      ASSERT_GT(started, 0);
+      program = started;
+    }
+    if (how == launch::foregroundjob) {
+      // The job leads its own process group, which owns the terminal once it runs, unless it
+      // has stopped or ended at once.
       const auto settled = [this] {
         const char state = processstate(program);
         return ::tcgetpgrp(master) == program || state == 'T' || state == 'Z' || state == '?';
@@ -267,6 +282,8 @@ class Terminal : public testing::Test {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
+    // A program that has outlived its launcher, which then no longer waits for it.
+    if (ended && program > 0 && program != pid && runs(program)) ::kill(program, SIGKILL);
     for (int fd : {master, slave, pipeout}) {
       if (fd >= 0) ::close(fd);
     }
@@ -369,7 +386,8 @@ class Terminal : public testing::Test {
     return settled();
   }
 
-  // What is still queued on the terminal for the next program to read.
+  // What is still queued on the terminal for the next program to read. The reads never wait,
+  // whatever mode a program left running on the terminal sets meanwhile.
   std::string leftoverinput() {
     termios look{};
     ::tcgetattr(slave, &look);
@@ -378,11 +396,14 @@ class Terminal : public testing::Test {
     look.c_cc[VMIN] = 0;
     look.c_cc[VTIME] = 0;
     ::tcsetattr(slave, TCSANOW, &look);
+    const int flags = ::fcntl(slave, F_GETFL);
+    ::fcntl(slave, F_SETFL, flags | O_NONBLOCK);
     std::string left;
     char buffer[256];
     for (ssize_t got; (got = ::read(slave, buffer, sizeof buffer)) > 0;) {
       left.append(buffer, static_cast<std::size_t>(got));
     }
+    ::fcntl(slave, F_SETFL, flags);
     ::tcsetattr(slave, TCSANOW, &saved);
     return left;
   }
@@ -1006,6 +1027,7 @@ TEST_P(WithoutControllingTerminal, CtrlCAtAPromptEndsTheProgramWithItsLauncher) 
   const int status = finish();
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   std::this_thread::sleep_for(std::chrono::seconds(2));  // the program's watch, even emulated
+  EXPECT_FALSE(runs(program)) << "the program went on without its launcher";
   const std::size_t end = screen.size();
   type("2\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -1420,10 +1442,8 @@ constexpr const char* noleakcheck = "ASAN_OPTIONS=detect_leaks=0";
 TEST_P(SystemFault, TheProgramGoesOnAsIfTheCallHadGoneThrough) {
   if (!whynostrace().empty()) GTEST_SKIP() << whynostrace();
   const systemfault& f = GetParam();
-  char tracefile[] = "/tmp/markreport-trace-XXXXXX";
-  const int fd = ::mkstemp(tracefile);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
+  const tempfile trace("");
+  const std::string& tracefile = trace.path;
   {
     SCOPED_TRACE("the traced run, without the fault");
     ASSERT_NO_FATAL_FAILURE(exerciseunder(
@@ -1433,7 +1453,6 @@ TEST_P(SystemFault, TheProgramGoesOnAsIfTheCallHadGoneThrough) {
   // A failure for good fails the call and every try of it again, not the calls between.
   const std::string again =
       f.run == exercise::restorefails ? "+" + std::to_string(ioctlsatry(tracefile, call)) : "";
-  ::unlink(tracefile);
   ASSERT_NE(call, "") << "no traced call shows " << f.marker;
   TearDown();
   SCOPED_TRACE(std::string("with ") + call + again + ":" + f.fault);
@@ -1582,10 +1601,8 @@ TEST_P(FaultAtAStop, LeavesTheUsersModeAtTheStopsAndTheEnd) {
   if (behindrunner) GTEST_SKIP() << "strace traces the emulator, not the program, there";
   if (!whynostrace().empty()) GTEST_SKIP() << whynostrace();
   const stopfault& f = GetParam();
-  char tracefile[] = "/tmp/markreport-trace-XXXXXX";
-  const int fd = ::mkstemp(tracefile);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
+  const tempfile trace("");
+  const std::string& tracefile = trace.path;
   {
     SCOPED_TRACE("the traced run, without the fault");
     // strace -DD: the tracer apart, so that the shell's job is the program itself.
@@ -1593,7 +1610,6 @@ TEST_P(FaultAtAStop, LeavesTheUsersModeAtTheStopsAndTheEnd) {
         {"strace", "-DD", "-o", tracefile, "-E", noleakcheck, "-e", "trace=ioctl"}, false));
   }
   const std::string call = f.call(tracedcalls(tracefile));
-  ::unlink(tracefile);
   ASSERT_NE(call, "") << "the trace does not show the call";
   TearDown();
   SCOPED_TRACE(std::string("with ") + call + ":" + f.fault);
@@ -1717,15 +1733,12 @@ TEST_P(SignalAtEveryCall, LeavesTheUsersModeAndTheManualsStatus) {
   if (behindrunner) GTEST_SKIP() << "strace traces the emulator, not the program, there";
   if (!whynostrace().empty()) GTEST_SKIP() << whynostrace();
   const signalsweep& s = GetParam();
-  char tracefile[] = "/tmp/markreport-trace-XXXXXX";
-  const int fd = ::mkstemp(tracefile);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
+  const tempfile trace("");
+  const std::string& tracefile = trace.path;
   // strace -DD: the tracer apart, so that the shell's job is the program itself.
   ASSERT_NO_FATAL_FAILURE(rundialogue({"strace", "-DD", "-o", tracefile, "-E", noleakcheck}, 0,
                                       "the traced run, without a signal"));
   const std::vector<std::string> calls = everycall(tracefile);
-  ::unlink(tracefile);
   ASSERT_GT(calls.size(), 20u) << "the trace shows too few calls";
   for (const std::string& call : calls) {
     const std::size_t colon = call.find(':');
