@@ -39,7 +39,7 @@ INPUT_RECORD keyrecord(bool down, WORD key, wchar_t character, DWORD modifiers) 
 
 // Every kind of input record that is not a key press.
 void putnonkeys(HANDLE input) {
-  INPUT_RECORD records[12]{};
+  INPUT_RECORD records[24]{};
   DWORD count = 0;
   records[count].EventType = FOCUS_EVENT;
   records[count++].Event.FocusEvent.bSetFocus = TRUE;
@@ -52,12 +52,22 @@ void putnonkeys(HANDLE input) {
   records[count].EventType = MENU_EVENT;
   records[count++].Event.MenuEvent.dwCommandId = 1;
   records[count++] = keyrecord(false, 'A', L'a', 0);  // a release alone
-  records[count++] = keyrecord(true, VK_SHIFT, 0, SHIFT_PRESSED);
-  records[count++] = keyrecord(false, VK_SHIFT, 0, 0);
-  records[count++] = keyrecord(true, VK_CONTROL, 0, LEFT_CTRL_PRESSED);
-  records[count++] = keyrecord(false, VK_CONTROL, 0, 0);
-  records[count++] = keyrecord(true, VK_CAPITAL, 0, CAPSLOCK_ON);
-  records[count++] = keyrecord(false, VK_CAPITAL, 0, CAPSLOCK_ON);
+  // Each modifier key pressed and released alone.
+  const struct {
+    WORD key;
+    DWORD state;
+  } modifiers[] = {{VK_SHIFT, SHIFT_PRESSED},
+                   {VK_CONTROL, LEFT_CTRL_PRESSED},
+                   {VK_MENU, LEFT_ALT_PRESSED},
+                   {VK_LWIN, 0},
+                   {VK_RWIN, 0},
+                   {VK_CAPITAL, CAPSLOCK_ON},
+                   {VK_NUMLOCK, NUMLOCK_ON},
+                   {VK_SCROLL, SCROLLLOCK_ON}};
+  for (const auto& modifier : modifiers) {
+    records[count++] = keyrecord(true, modifier.key, 0, modifier.state);
+    records[count++] = keyrecord(false, modifier.key, 0, 0);
+  }
   DWORD written = 0;
   WriteConsoleInputW(input, records, count, &written);
 }
