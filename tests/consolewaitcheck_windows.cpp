@@ -2,16 +2,18 @@
 // and reports what its final wait leaves behind. Once the wait has begun (line input off), it
 // does what its second argument names:
 //   typed      nothing: what ends the wait is typed at the console
-//   ctrlbreak  sends Ctrl-Break to the console's processes; where none arrives (Wine's console
-//              has Ctrl-C alone), it says so, ends the program and exits with 3
+//   ctrlbreak  delivers Ctrl-Break to the program, as the console delivers it
+//   close      delivers the console's closing to the program, likewise
 //   events     puts into the console's input everything that is not a key press (focus, mouse,
 //              window size and menu events, a key release, modifier keys alone), then, after
 //              more than the wait's pauses, one key press
 // Then it writes the program's exit status, "status 0x...", and "mode kept" when the console's
-// input mode is the one from before the program, else both modes. Ctrl-C and Ctrl-Break reach
-// the program, and this check goes on.
+// input mode is the one from before the program, else both modes. Where no control event can
+// be delivered, it says so, ends the program and exits with 3. Ctrl-C typed at the console
+// reaches the program, and this check goes on.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 
@@ -19,10 +21,7 @@
 
 namespace {
 
-volatile LONG breakarrived = 0;
-
-BOOL WINAPI carryon(DWORD event) {
-  if (event == CTRL_BREAK_EVENT) InterlockedExchange(&breakarrived, 1);
+BOOL WINAPI carryon(DWORD /*event*/) {
   return TRUE;
 }
 
@@ -76,10 +75,11 @@ void putnonkeys(HANDLE input) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) {
-    std::printf("usage: consolewaitcheck PROGRAM typed|ctrlbreak|events\n");
+    std::printf("usage: consolewaitcheck PROGRAM typed|ctrlbreak|close|events\n");
     return 2;
   }
   const bool ctrlbreak = std::wcscmp(argv[2], L"ctrlbreak") == 0;
+  const bool closed = std::wcscmp(argv[2], L"close") == 0;
   const bool events = std::wcscmp(argv[2], L"events") == 0;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD before = 0;
@@ -102,14 +102,22 @@ int wmain(int argc, wchar_t** argv) {
   while (WaitForSingleObject(program.hProcess, 10) == WAIT_TIMEOUT &&
          GetConsoleMode(input, &mode) && (mode & ENABLE_LINE_INPUT) != 0) {
   }
-  if (ctrlbreak) {
-    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0);
-    for (int i = 0; i < 200 && breakarrived == 0; ++i) Sleep(10);
-    if (breakarrived == 0) {
-      std::printf("no Ctrl-Break arrives at this console\n");
+  if (ctrlbreak || closed) {
+    // As the console delivers its events: a thread of the program's, started at the system's
+    // control routine, which is at the same address in every process.
+    const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine")));
+    const auto event = static_cast<std::uintptr_t>(ctrlbreak ? CTRL_BREAK_EVENT : CTRL_CLOSE_EVENT);
+    const HANDLE thread = routine == nullptr
+                              ? nullptr
+                              : CreateRemoteThread(program.hProcess, nullptr, 0, routine,
+                                                   reinterpret_cast<void*>(event), 0, nullptr);
+    if (thread == nullptr) {
+      std::printf("no control event can be delivered here\n");
       TerminateProcess(program.hProcess, 1);
       return 3;
     }
+    CloseHandle(thread);
   }
   if (events) {
     putnonkeys(input);

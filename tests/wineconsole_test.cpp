@@ -202,8 +202,7 @@ TEST_P(WaitLeavesBehind, TheConsolesModeAndOnlyAKeyPressEndsTheWait) {
   const std::string shown = unblanked(text(screen));
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 3) {
-    GTEST_SKIP() << "no Ctrl-Break reached the check's own handler: this console (Wine's) "
-                    "passes none on";
+    GTEST_SKIP() << "no control event can be delivered to a process here";
   }
   EXPECT_EQ(WEXITSTATUS(status), 0) << text(screen);
   EXPECT_EQ(shown.find("notakeypress"), std::string::npos) << text(screen);
@@ -216,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, WaitLeavesBehind,
                          testing::Values(waitending{"key", "typed", "k", "0x00000000"},
                                          waitending{"ctrlc", "typed", "\x03", "0xc000013a"},
                                          waitending{"ctrlbreak", "ctrlbreak", "", "0xc000013a"},
+                                         waitending{"consoleclosed", "close", "", "0xc000013a"},
                                          waitending{"nonkeyrecords", "events", "", "0x00000000"}),
                          [](const testing::TestParamInfo<waitending>& row) {
                            return std::string(row.param.name);
