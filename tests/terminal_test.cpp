@@ -1668,12 +1668,22 @@ std::vector<std::string> everycall(const std::string& tracefile) {
   return calls;
 }
 
+// The process tracing `who`, as Linux tells it; 0 when none is seen.
+pid_t tracerof(pid_t who) {
+  std::ifstream status("/proc/" + std::to_string(who) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("TracerPid:", 0) == 0) return static_cast<pid_t>(std::stol(line.substr(10)));
+  }
+  return 0;
+}
+
 class SignalAtEveryCall : public Terminal, public testing::WithParamInterface<signalsweep> {
  protected:
   // Reads the screen until `done`, bringing the job back 0.2 s after each stop; whether `done`
   // came within the deadline.
   bool until(const std::function<bool()>& done) {
     for (int i = 0; i < deadlineseconds * 100; ++i) {
+      if (tracer == 0 && !ended) tracer = tracerof(program);
       if (done()) return true;
       if (!ended && processstate(program) == 'T' && ::tcgetpgrp(master) == pid) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -1717,6 +1727,10 @@ class SignalAtEveryCall : public Terminal, public testing::WithParamInterface<si
     ASSERT_TRUE(until([&] { return inwaitmode(); })) << screen;
     if (!ended) type("k");
     ASSERT_TRUE(until([&] { return hasended(); })) << "the run did not end: " << screen;
+    // The tracer, apart from the job, goes with it (where the run was seen traced).
+    EXPECT_TRUE(tracer == 0 || until([&] { return !runs(tracer); }))
+        << "the tracer " << tracer << " is left";
+    tracer = 0;
     const int status = WIFEXITED(endstatus) ? WEXITSTATUS(endstatus) : -1;
     EXPECT_EQ(status, expected) << screen;
     EXPECT_TRUE(hasmode(slave, before)) << "the terminal was left in another mode";
@@ -1727,6 +1741,8 @@ class SignalAtEveryCall : public Terminal, public testing::WithParamInterface<si
     }
     TearDown();
   }
+
+  pid_t tracer = 0;  // the run's tracer, once seen
 };
 
 TEST_P(SignalAtEveryCall, LeavesTheUsersModeAndTheManualsStatus) {
