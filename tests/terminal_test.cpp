@@ -1643,12 +1643,14 @@ namespace {
 // 85.5, the key `k`), one run for each call, by strace as a job-control shell runs it: whatever
 // call it lands on, the terminal ends in the user's mode, the status is the one the manual gives,
 // and a signal that ends nothing leaves the run's output whole. A stop is brought back with `fg`
-// 0.2 s after it.
+// 0.2 s after it. Run as a terminal window's first program, its process group is orphaned, and
+// the kernel drops the stops.
 struct signalsweep {
   const char* name;
   const char* signal;     // as strace names it
   int status;             // the run's status
   bool outputredirected;  // standard output to /dev/null; the terminal has the input alone
+  bool orphaned = false;  // run as the terminal's first program, not as a shell's job
 };
 
 std::ostream& operator<<(std::ostream& out, const signalsweep& s) {
@@ -1685,7 +1687,9 @@ class SignalAtEveryCall : public Terminal, public testing::WithParamInterface<si
     for (int i = 0; i < deadlineseconds * 100; ++i) {
       if (tracer == 0 && !ended) tracer = tracerof(program);
       if (done()) return true;
-      if (!ended && processstate(program) == 'T' && ::tcgetpgrp(master) == pid) {
+      // Only a shell's job is brought back: the first program has no shell to do it.
+      if (!GetParam().orphaned && !ended && processstate(program) == 'T' &&
+          ::tcgetpgrp(master) == pid) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         if (!fg()) return false;
       }
@@ -1712,8 +1716,8 @@ class SignalAtEveryCall : public Terminal, public testing::WithParamInterface<si
     SCOPED_TRACE(where);
     const signalsweep& s = GetParam();
     startunder(std::move(command));
-    ASSERT_NO_FATAL_FAILURE(
-        start(launch::foregroundjob, s.outputredirected ? outputtonull : nullptr));
+    ASSERT_NO_FATAL_FAILURE(start(s.orphaned ? launch::direct : launch::foregroundjob,
+                                  s.outputredirected ? outputtonull : nullptr));
     if (s.outputredirected) {
       type("2\n70\n85.5\n");
     } else {
@@ -1773,7 +1777,8 @@ INSTANTIATE_TEST_SUITE_P(
                     signalsweep{"sigterm", "SIGTERM", 128 + SIGTERM, false},
                     signalsweep{"sigcontoutputredirected", "SIGCONT", 0, true},
                     signalsweep{"sigtstpoutputredirected", "SIGTSTP", 0, true},
-                    signalsweep{"sigtermoutputredirected", "SIGTERM", 128 + SIGTERM, true}),
+                    signalsweep{"sigtermoutputredirected", "SIGTERM", 128 + SIGTERM, true},
+                    signalsweep{"sigtstporphaned", "SIGTSTP", 0, false, true}),
     [](const testing::TestParamInfo<signalsweep>& row) { return std::string(row.param.name); });
 
 }  // namespace
