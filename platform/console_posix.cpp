@@ -251,8 +251,8 @@ void hungup() {
 }
 
 // Takes one key press, then drops what follows it until the terminal has been quiet for the
-// pause, within the drain's limit: the rest of the key's bytes, and of a paste however large and
-// however slowly it arrives, never reach the next program.
+// pause, within the drain's limit: the rest of the key's bytes, and of a paste that arrives
+// within those bounds, never reach the next program.
 void takekey() {
   char bytes[drainbytes];
   long got = readdescriptor(STDIN_FILENO, bytes, sizeof bytes);
