@@ -62,6 +62,17 @@ class WineRun : public testing::Test {
     }
   }
 
+  // Answers the count prompt with 0 once the console is set up, so that the report and the
+  // wait follow at once. Call it inside ASSERT_NO_FATAL_FAILURE, like `run`.
+  void runtothewait() {
+    ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
+    // Wine sets its console up as the program starts; typing waits until the screen is still.
+    while (readsome(master, screen, 1000)) {
+    }
+    ASSERT_TRUE(writeall(master, "0\r", 2));
+    ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
+  }
+
   void TearDown() override {
     if (pid > 0 && status == -1) {
       ::kill(pid, SIGKILL);  // the child this test started
@@ -190,11 +201,7 @@ TEST_P(WaitLeavesBehind, TheConsolesModeAndOnlyAKeyPressEndsTheWait) {
   command.back() = MARKREPORT_WAITCHECK;
   command.insert(command.end(), {windowspath(program), w.check});
   ASSERT_NO_FATAL_FAILURE(run(command));
-  ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
-  while (readsome(master, screen, 1000)) {
-  }
-  ASSERT_TRUE(writeall(master, "0\r", 2));
-  ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
   if (!w.typed.empty()) {
     ASSERT_TRUE(writeall(master, w.typed.data(), w.typed.size()));
   }
@@ -265,11 +272,7 @@ TEST_P(NextReader, GetsOnlyTheLineTypedAfterTheWait) {
   command.back() = "cmd";
   command.insert(command.end(), {"/c", path.substr(slash + 1) + " & set /p next= & echo [%next%]"});
   ASSERT_NO_FATAL_FAILURE(run(command, path.substr(0, slash)));
-  ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
-  while (readsome(master, screen, 1000)) {
-  }
-  ASSERT_TRUE(writeall(master, "0\r", 2));
-  ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
   ASSERT_TRUE(writeall(master, t.keys.data(), 1));
   if (t.keys.size() > 1) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -296,11 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
 // longer than the drain's limit.
 TEST_F(WineRun, AKeyHeldDownEndsTheWaitAtTheDrainsLimit) {
   ASSERT_NO_FATAL_FAILURE(run(programcommand()));
-  ASSERT_TRUE(readuntil(master, screen, countpromptshown, 30, text)) << text(screen);
-  while (readsome(master, screen, 1000)) {
-  }
-  ASSERT_TRUE(writeall(master, "0\r", 2));
-  ASSERT_TRUE(readuntil(master, screen, reportending(), 10, text)) << text(screen);
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
   const auto pressed = std::chrono::steady_clock::now();
   const auto giveup = pressed + platform::drainlimit + std::chrono::seconds(10);
   while (status == -1 && std::chrono::steady_clock::now() < giveup) {
