@@ -1,7 +1,6 @@
 #include "platform/descriptor_posix.hpp"
 
 #include <sys/select.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
