@@ -1,5 +1,5 @@
-// Standard input and output as other programs leave them: non-blocking, shared with the next
-// program, or limited in size.
+// Standard input and output as other programs leave them: non-blocking, or limited in size, and
+// files read a buffer at a time.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,9 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,20 +59,6 @@ TEST(Descriptors, AFullNonBlockingOutputWithASlowReaderLosesNothing) {
   const programrun run = runprogram([](int fd) { writeall(fd, "3\n70\n85.5\n90\n", 13); }, setup);
   EXPECT_EQ(run.output, typicalreport);
   EXPECT_EQ(run.status, 0);
-}
-
-// What the program writes with `input` as its standard input, or what `shellcommand` writes.
-std::string outputon(const tempfile& input, const char* shellcommand = nullptr) {
-  pipesetup setup;
-  setup.input = ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC);
-  setup.shellcommand = shellcommand;
-  if (setup.input < 0) {
-    ADD_FAILURE() << "cannot open " << input.path;
-    return "";
-  }
-  const programrun run = runprogram([](int) {}, setup);
-  ::close(setup.input);
-  return run.output;
 }
 
 // A file is read a full buffer at a time. The second read here takes only "\n7": the last mark
