@@ -1,17 +1,11 @@
 // The key wait on a pseudo-terminal, in a child process: it leaves every signal's action as it
 // found it, whatever the caller had set.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/console.hpp"
-#include "ptyio.hpp"
+#include "terminalsession.hpp"
 
 namespace {
 
@@ -67,40 +61,13 @@ bool catchable(int signo) {
   ::_exit(0);
 }
 
-TEST(KeyWait, LeavesEverySignalsActionAsTheCallerSetIt) {
-  int master = -1;
-  const pid_t pid = forkonterminal(master);
-  if (pid < 0) GTEST_SKIP() << "no pseudo-terminal can be opened here";
-  if (pid == 0) waitwithactions();
-  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-  if (slave < 0) {
-    ::kill(pid, SIGKILL);  // the child this test started: it would wait for a key for ever
-    ::waitpid(pid, nullptr, 0);
-    FAIL() << "the terminal's other side cannot be opened";
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  bool waiting = false;
-  while (!waiting && std::chrono::steady_clock::now() < deadline) {
-    termios mode{};
-    waiting = ::tcgetattr(slave, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(waiting) << "the wait did not begin";
-  // Not an ASSERT: whatever happens, the child is ended below before the test returns.
-  EXPECT_EQ(::write(master, "k", 1), 1);
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (::waitpid(pid, &status, WNOHANG) == 0) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    FAIL() << "the wait did not end";
-  }
-  ::close(slave);
-  ::close(master);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the action of this signal changed";
+using KeyWait = Terminal;
+
+TEST_F(KeyWait, LeavesEverySignalsActionAsTheCallerSetIt) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::direct, waitwithactions));
+  ASSERT_TRUE(waitingforkey()) << "the wait did not begin";
+  type("k");
+  EXPECT_TRUE(endswith(0)) << "the action of this signal changed";
 }
 
 }  // namespace

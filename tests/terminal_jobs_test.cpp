@@ -1,0 +1,239 @@
+// At a terminal, under a job-control shell and without one: stops, `bg` and `fg`, and a mode the
+// user sets while the program is stopped.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "processstate.hpp"
+#include "terminalsession.hpp"
+
+namespace {
+
+// Ctrl-Z, then `bg`: the job goes on in the background, where it leaves the terminal's mode
+// alone and stops again as it reads; `fg` brings the wait back. With standard output on the
+// terminal or redirected, which the foreground is never asked of.
+class ContinuedInTheBackground : public Terminal, public testing::WithParamInterface<bool> {};
+
+TEST_P(ContinuedInTheBackground, TheWaitLeavesTheModeAloneUntilFg) {
+  const bool outputredirected = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, outputredirected ? outputtonull : nullptr));
+  if (outputredirected) {
+    ASSERT_TRUE(shows(clearsequence)) << screen;
+    type("0\n");
+    ASSERT_TRUE(waitingforkey()) << screen;
+  } else {
+    ASSERT_NO_FATAL_FAILURE(runtothewait());
+  }
+  type("\x1a");
+  ASSERT_TRUE(stopped()) << screen;
+  ASSERT_TRUE(modeunchanged());
+
+  ASSERT_TRUE(bg());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(hasmode(slave, before)) << "the mode was changed from the background";
+  EXPECT_TRUE(stopped()) << "the job did not stop for reading the terminal in the background";
+
+  ASSERT_TRUE(fg());
+  EXPECT_TRUE(waitingforkey()) << screen;
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ContinuedInTheBackground, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "outputredirected" : "outputonterminal");
+                         });
+
+// Every stop that can be caught, typed or sent, the first and every later one: the user's mode
+// goes back before the program stops, and `fg` brings the wait mode back.
+struct stopcause {
+  const char* name;
+  int signo;  // sent with kill; 0 for Ctrl-Z typed at the terminal
+};
+
+std::ostream& operator<<(std::ostream& out, const stopcause& s) {
+  return out << s.name;
+}
+
+const auto everystop =
+    testing::Values(stopcause{"ctrlz", 0}, stopcause{"sigtstp", SIGTSTP},
+                    stopcause{"sigttin", SIGTTIN}, stopcause{"sigttou", SIGTTOU});
+
+std::string stopname(const testing::TestParamInfo<stopcause>& row) {
+  return row.param.name;
+}
+
+class StopSignal : public Terminal, public testing::WithParamInterface<stopcause> {};
+
+TEST_P(StopSignal, LeavesTheUsersModeAndFgWaitsAgain) {
+  const stopcause& stop = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  for (int time = 1; time <= 3; ++time) {
+    SCOPED_TRACE("stop " + std::to_string(time));
+    if (stop.signo == 0) {
+      type("\x1a");  // the terminal turns Ctrl-Z into a stop signal for the job
+    } else {
+      ASSERT_TRUE(sendsignal(program, stop.signo));
+    }
+    ASSERT_TRUE(stopped()) << screen;
+    EXPECT_TRUE(hasmode(slave, before)) << "stopped in the wait mode";
+    ASSERT_TRUE(fg());
+    EXPECT_TRUE(waitingforkey()) << screen;
+  }
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopSignal, everystop, stopname);
+
+// SIGSTOP cannot be caught: the shell puts its own mode back, as interactive shells do, and
+// `fg` must bring the wait mode back all the same.
+TEST_F(Terminal, AfterSIGSTOPFgBringsTheWaitModeBack) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(sendsignal(program, SIGSTOP));
+  ASSERT_TRUE(stopped()) << screen;
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &before), 0);
+  ASSERT_TRUE(fg());
+  EXPECT_TRUE(waitingforkey()) << "the wait went on with echo and line mode on";
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+}
+
+// After SIGSTOP the wait's mode is still on; a change the user makes to it while stopped, be it
+// only one control character (`stty intr ^K`) or one flag (`stty -isig`), makes it the user's,
+// which the end puts back.
+struct leftoverchange {
+  const char* name;
+  void (*change)(termios&);
+};
+
+std::ostream& operator<<(std::ostream& out, const leftoverchange& c) {
+  return out << c.name;
+}
+
+class AfterSIGSTOP : public Terminal, public testing::WithParamInterface<leftoverchange> {};
+
+TEST_P(AfterSIGSTOP, AChangeToTheLeftoverModeIsTheUsers) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(sendsignal(program, SIGSTOP));
+  ASSERT_TRUE(stopped()) << screen;
+  termios changed{};
+  ASSERT_EQ(::tcgetattr(slave, &changed), 0);
+  GetParam().change(changed);
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &changed), 0);
+  ASSERT_TRUE(fg());
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modebecomes([&](const termios& now) { return samemode(now, changed); }))
+      << "the change made while stopped was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, AfterSIGSTOP,
+    testing::Values(leftoverchange{"intrctrlk", [](termios& m) { m.c_cc[VINTR] = 0x0b; }},
+                    leftoverchange{"noisig",
+                                   [](termios& m) { m.c_lflag &= static_cast<tcflag_t>(~ISIG); }}),
+    [](const testing::TestParamInfo<leftoverchange>& row) { return std::string(row.param.name); });
+
+// Where no job-control shell stands between the terminal and the program (a terminal window's
+// first program, `script`, `screen`, `ssh -t`), its process group is orphaned and the kernel
+// drops every stop but SIGSTOP: the wait goes on in its own mode, and one key ends it.
+class DroppedStop : public Terminal, public testing::WithParamInterface<stopcause> {};
+
+TEST_P(DroppedStop, LeavesTheWaitInItsModeAndOneKeyEndsIt) {
+  const stopcause& stop = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(launch::direct));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  if (stop.signo == 0) {
+    type("\x1a");
+  } else {
+    ASSERT_TRUE(sendsignal(pid, stop.signo));
+  }
+  ASSERT_TRUE(stillrunning(300)) << screen;
+  EXPECT_NE(processstate(program), 'T') << "an orphaned process group stopped";
+  EXPECT_TRUE(waitingforkey()) << "the wait went on with echo and line mode on";
+  const std::size_t end = screen.size();
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(screen.substr(end), "") << "the key was echoed";
+  EXPECT_TRUE(modeunchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orphaned, DroppedStop, everystop, stopname);
+
+// Standard input a terminal that is not the session's controlling terminal (`setsid -w`): no
+
+
+// A mode the user sets while the program is stopped is the user's from then on, whatever it is:
+// the wait takes it over after `fg`, and its end puts it back, not the mode from before the stop.
+struct stoppedchange {
+  const char* name;
+  void (*change)(termios&);
+  const char* key;        // the key that then ends the wait
+  bool outputredirected;  // standard output goes to /dev/null: the mode is that of the input
+};
+
+std::ostream& operator<<(std::ostream& out, const stoppedchange& c) {
+  return out << c.name;
+}
+
+class ModeSetWhileStopped : public Terminal, public testing::WithParamInterface<stoppedchange> {};
+
+TEST_P(ModeSetWhileStopped, IsTakenOverByTheWaitAndPutBackAtItsEnd) {
+  const stoppedchange& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(
+      start(launch::foregroundjob, c.outputredirected ? outputtonull : nullptr));
+  if (c.outputredirected) {
+    ASSERT_TRUE(shows(clearsequence)) << screen;
+    type("0\n");
+    ASSERT_TRUE(waitingforkey()) << screen;
+  } else {
+    ASSERT_NO_FATAL_FAILURE(runtothewait());
+  }
+  type("\x1a");
+  ASSERT_TRUE(stopped()) << screen;
+  ASSERT_TRUE(modeunchanged());
+  termios changed = before;
+  c.change(changed);
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &changed), 0);
+  ASSERT_TRUE(fg());
+  EXPECT_TRUE(modebecomes([&](const termios& now) { return samemode(now, waitmodeover(changed)); }))
+      << "the wait did not take the new mode over";
+  type(c.key);
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modebecomes([&](const termios& now) { return samemode(now, changed); }))
+      << "the mode from before the stop came back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ModeSetWhileStopped,
+    testing::Values(
+        stoppedchange{"noixonintrctrlk",
+                      [](termios& m) {
+                        m.c_iflag &= static_cast<tcflag_t>(~IXON);
+                        m.c_cc[VINTR] = 0x0b;
+                      },
+                      "k", false},
+        stoppedchange{"intrctrlg", [](termios& m) { m.c_cc[VINTR] = 0x07; }, "k", false},
+        // Without signals from keys, Ctrl-C is a key like any other.
+        stoppedchange{"noisig", [](termios& m) { m.c_lflag &= static_cast<tcflag_t>(~ISIG); },
+                      "\x03", false},
+        stoppedchange{"thewaitsown", [](termios& m) { m = waitmodeover(m); }, "k", false},
+        stoppedchange{"noixonwithoutputredirected",
+                      [](termios& m) { m.c_iflag &= static_cast<tcflag_t>(~IXON); }, "k", true}),
+    [](const testing::TestParamInfo<stoppedchange>& row) { return std::string(row.param.name); });
+
+}  // namespace

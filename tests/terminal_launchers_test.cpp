@@ -1,0 +1,154 @@
+// The program started at a terminal in other ways: without a controlling terminal, with a pipe
+// on either side, with standard input closed, and in the background.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "dialoguetext.hpp"
+#include "ptyio.hpp"
+#include "terminalsession.hpp"
+
+namespace {
+
+// Standard input a terminal that is not the session's controlling terminal (`setsid -w`): no
+// job control can stop the program, so it clears the screen and the wait sets its mode. No
+// signal of a key can reach it there (Ctrl-C would end only its parent, and leave it reading the
+// terminal), so every key, Ctrl-C and Ctrl-Z among them, is a key that ends the wait.
+struct keypress {
+  const char* name;
+  std::string bytes;
+};
+
+std::ostream& operator<<(std::ostream& out, const keypress& k) {
+  return out << k.name;
+}
+
+class NoControllingTerminal : public Terminal, public testing::WithParamInterface<keypress> {};
+
+TEST_P(NoControllingTerminal, ClearsAndAnyKeyEndsTheWait) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::nocontrollingterminal));
+  ASSERT_TRUE(shows(countprompt)) << screen;
+  EXPECT_EQ(screen.rfind(clearsequence + countprompt, 0), 0u) << screen;
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  const std::size_t end = screen.size();
+  type(GetParam().bytes);
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(screen.substr(end), "") << "the key was echoed";
+  EXPECT_TRUE(modeunchanged());
+  EXPECT_EQ(leftoverinput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NoControllingTerminal,
+                         testing::Values(keypress{"letter", "k"}, keypress{"ctrlc", "\x03"},
+                                         keypress{"ctrlz", "\x1a"},
+                                         keypress{"ctrlbackslash", "\x1c"}),
+                         [](const testing::TestParamInfo<keypress>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// Hang-ups ignored, as under `nohup` or `trap '' HUP`.
+
+// There Ctrl-C at a prompt ends only the launcher (`setsid -w`), whose shell then takes the
+// terminal back: the program ends too, as a hang-up would end it, or, where hang-ups are ignored,
+// lets the terminal go, and leaves the user's next line to the shell.
+class WithoutControllingTerminal : public Terminal, public testing::WithParamInterface<bool> {};
+
+TEST_P(WithoutControllingTerminal, CtrlCAtAPromptEndsTheProgramWithItsLauncher) {
+  ASSERT_NO_FATAL_FAILURE(
+      start(launch::nocontrollingterminal, GetParam() ? ignorehangups : nullptr));
+  ASSERT_TRUE(shows(countprompt)) << screen;
+  type("\x03");
+  const int status = finish();
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // the program's watch, even emulated
+  EXPECT_FALSE(runs(program)) << "the program went on without its launcher";
+  const std::size_t end = screen.size();
+  type("2\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  readsome(master, screen, 100);
+  EXPECT_EQ(screen.find("Enter Mark", end), std::string::npos) << "the program read the line";
+  EXPECT_EQ(leftoverinput(), "2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Launchers, WithoutControllingTerminal, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "hangupsignored" : "hangupsend");
+                         });
+
+
+TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::outputpipe));
+  ASSERT_TRUE(shows(clearsequence)) << screen;
+  std::string output;
+  ASSERT_TRUE(readuntil(pipeout, output, countprompt, deadlineseconds)) << output;
+  type("1\n");
+  ASSERT_TRUE(readuntil(pipeout, output, prompt(1), deadlineseconds)) << output;
+  type("5\n");
+  ASSERT_TRUE(readuntil(pipeout, output, reportend, deadlineseconds)) << output;
+  ASSERT_TRUE(waitingforkey()) << screen;
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  while (readsome(pipeout, output, 100)) {
+  }
+  // The clearing went to the terminal, not into the output.
+  EXPECT_EQ(output, wholerun({5}));
+}
+
+TEST_F(Terminal, ABackgroundRunLeavesTheTerminalAlone) {
+  // With tostop, a background job that writes to the terminal is stopped.
+  pipedinput = "1\n5\n";
+  ASSERT_NO_FATAL_FAILURE(start(launch::backgroundjob, [] {
+    termios mode{};
+    ::tcgetattr(STDIN_FILENO, &mode);
+    mode.c_lflag |= TOSTOP;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  }));
+  std::string output;
+  const int status = finish();
+  while (readsome(pipeout, output, 100)) {
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << screen;
+  EXPECT_NE(WEXITSTATUS(status), 125) << "stopped for touching the terminal";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(screen.find(clearsequence), std::string::npos) << screen;
+  EXPECT_EQ(output, wholerun({5}));
+}
+
+// In the background with its output on the terminal, the program writes its dialogue there but
+// never clears the screen it does not own.
+TEST_F(Terminal, ABackgroundRunWritingToTheTerminalDoesNotClearIt) {
+  pipedinput = "1\n5\n";
+  ASSERT_NO_FATAL_FAILURE(start(launch::backgroundjobtoterminal));
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(screen, countprompt + prompts(1) + onscreen(report({5})));
+}
+
+// Input from a pipe, output on the terminal: the screen is cleared through standard output, and
+// the wait, with no terminal to read a key from, returns at once.
+TEST_F(Terminal, InputFromAPipeStillClearsTheScreenAndEndsWithoutAKey) {
+  pipedinput = "1\n5\n";
+  ASSERT_NO_FATAL_FAILURE(start(launch::inputpipe));
+  ASSERT_TRUE(endswith(0));
+  EXPECT_EQ(screen, clearsequence + countprompt + prompts(1) + onscreen(report({5})));
+}
+
+// Standard input closed: the terminal that the clearing is written to is opened as descriptor
+// 0, and is still the terminal; the reads then fail.
+TEST_F(Terminal, WithStandardInputClosedTheTerminalIsStillCleared) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::closedinput));
+  ASSERT_TRUE(endswith(1));
+  EXPECT_EQ(screen, clearsequence);
+  std::string output;
+  while (readsome(pipeout, output, 100)) {
+  }
+  EXPECT_EQ(output, wholerun({}));
+}
+
+}  // namespace

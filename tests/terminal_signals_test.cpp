@@ -1,0 +1,164 @@
+// At a terminal: signals that end the program at the wait, and the terminal going away.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <sys/ioctl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialoguetext.hpp"
+#include "programcommand.hpp"
+#include "ptyio.hpp"
+#include "terminalsession.hpp"
+
+namespace {
+
+class EndingSignal : public Terminal, public testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, DuringTheWaitRestoresTheModeAndEndsByThatSignal) {
+  const int signo = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_GT(pid, 0);
+  if (::kill(pid, signo) != 0) {
+    const int error = errno;
+    if (error == EINVAL && behindrunner) {
+      GTEST_SKIP() << "the emulator the tests run under cannot carry signal " << signo
+                   << ": qemu-user keeps the highest real-time signals for itself";
+    }
+    FAIL() << std::strerror(error);
+  }
+  const int status = finish();
+  ASSERT_TRUE(WIFSIGNALED(status)) << screen;
+  EXPECT_EQ(WTERMSIG(status), signo);
+  EXPECT_TRUE(modeunchanged());
+}
+
+// Every catchable signal whose default action ends the process, of those this system has.
+std::vector<int> endingsignals() {
+  std::vector<int> signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                           SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                           SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+#if !defined(SIGINFO)
+  signals.push_back(SIGIO);  // ignored by default where SIGINFO exists
+#endif
+#if defined(SIGSTKFLT)
+  signals.push_back(SIGSTKFLT);
+#endif
+#if defined(SIGPWR)
+  signals.push_back(SIGPWR);
+#endif
+#if defined(SIGRTMIN)
+  signals.insert(signals.end(), {SIGRTMIN, SIGRTMIN + 5, SIGRTMAX});
+#endif
+  return signals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::ValuesIn(endingsignals()),
+                         [](const testing::TestParamInfo<int>& row) {
+                           return "signal" + std::to_string(row.param);
+                         });
+
+TEST_F(Terminal, ASignalTheCallerIgnoredStaysIgnoredDuringTheWait) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::direct, [] {
+    ::signal(SIGTERM, SIG_IGN);
+    ::signal(SIGUSR1, SIG_IGN);
+  }));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(sendsignal(pid, SIGTERM));
+  ASSERT_TRUE(sendsignal(pid, SIGUSR1));
+  EXPECT_TRUE(stillrunning(200)) << "an ignored signal ended the wait";
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+}
+
+
+
+// An ending signal that arrives while another one's handler runs waits for it: the program
+// restores the mode once and ends by the signal it was handling. Both are sent while it is
+// stopped, so that they arrive together when it goes on; the lower-numbered one comes first.
+TEST_F(Terminal, AnEndingSignalDuringAnothersHandlingWaitsForItsEnd) {
+  if (behindrunner) {
+    GTEST_SKIP() << "the emulator the tests run under does not keep two pending signals "
+                    "apart as the kernel does (under qemu-user for riscv64 the second ends the "
+                    "program every time)";
+  }
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  type("\x1a");
+  ASSERT_TRUE(stopped()) << screen;
+  ASSERT_TRUE(sendsignal(program, SIGINT));
+  ASSERT_TRUE(sendsignal(program, SIGTERM));
+  ASSERT_TRUE(fg());
+  const int status = finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  EXPECT_TRUE(modeunchanged());
+}
+
+// A terminal that goes away during the wait ends the program as a hang-up does, also when the
+// hang-up signal does not reach it (here its shell outlives the terminal), and where hang-ups
+// are ignored the wait ends. The terminal goes away as its window is closed (the master side:
+// the key read fails), or as a modem line drops (a hang-up: the key read finds the end). The
+// shell ends with 128 plus the signal that ended the program.
+struct hangup {
+  const char* name;
+  bool modemdrop;
+  void (*prepare)();
+  int status;
+  bool afterthekey = false;  // the line goes right after the key, while the drain runs
+};
+
+std::ostream& operator<<(std::ostream& out, const hangup& h) {
+  return out << h.name;
+}
+
+class HangUp : public Terminal, public testing::WithParamInterface<hangup> {};
+
+TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
+  const hangup& h = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, h.prepare));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  if (h.afterthekey) {
+    type("k");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // taken, and the drain on
+  }
+  if (h.modemdrop) {
+#if defined(TIOCVHANGUP)
+    if (::ioctl(slave, TIOCVHANGUP) != 0) {
+      GTEST_SKIP() << "a terminal line cannot be hung up here: " << std::strerror(errno)
+                   << (errno == EPERM ? " (it needs root)" : "");
+    }
+#else
+    GTEST_SKIP() << "this system has no call that hangs up a terminal line";
+#endif
+  } else {
+    ::close(master);
+    master = -1;
+  }
+  const int status = finish();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), h.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hangups, HangUp,
+    testing::Values(hangup{"windowclosed", false, nullptr, 128 + SIGHUP},
+                    hangup{"windowclosedunderNohup", false, ignorehangups, 0},
+                    hangup{"linedropped", true, nullptr, 128 + SIGHUP},
+                    hangup{"linedroppedunderNohup", true, ignorehangups, 0},
+                    // the drain ends at once too, not at its limit
+                    hangup{"linedroppedafterthekeyunderNohup", true, ignorehangups, 0, true}),
+    [](const testing::TestParamInfo<hangup>& row) { return std::string(row.param.name); });
+
+}  // namespace
