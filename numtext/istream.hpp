@@ -45,6 +45,8 @@ class istream {
 
   iostate rdstate() const { return state_; }
   bool fail() const { return (state_ & (failbit | badbit)) != 0; }
+  // Whether the source failed: its input could not be read, which is not its end.
+  bool bad() const { return (state_ & badbit) != 0; }
   // How many bytes were taken from the source but not consumed by a read.
   std::size_t buffered() const { return static_cast<std::size_t>(end_ - next_); }
 

@@ -14,10 +14,11 @@ using numtext::endl;
 
 namespace {
 
-// Exit statuses: every read stored a value; some read stored nothing; output was lost.
+// Exit statuses: every read stored a value; some read stored nothing (a text that is not a
+// number, or the input's end); input could not be read or output was lost.
 constexpr int allread = 0;
 constexpr int somereadfailed = 1;
-constexpr int outputfailed = 2;
+constexpr int iofailed = 2;
 
 }  // namespace
 
@@ -50,6 +51,6 @@ int main() {
   // goes through a pipe.
   cout.flush();
   platform::waitkey();
-  if (cout.bad()) return outputfailed;
+  if (cout.bad() || cin.bad()) return iofailed;
   return cin.fail() ? somereadfailed : allread;
 }

@@ -87,11 +87,14 @@ programrun runprogram(const std::function<void(int)>& feed, pipesetup setup) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
 #endif
-  // The program itself, or a runner that starts it (such as Wine for the Windows build), or a
-  // shell command.
-  std::vector<std::string> command =
-      setup.shellcommand != nullptr ? std::vector<std::string>{"/bin/sh", "-c", setup.shellcommand}
-                                    : programcommand();
+  // The program itself, or a runner that starts it (such as Wine for the Windows build), under
+  // the command given, or a shell command.
+  std::vector<std::string> command = setup.under;
+  if (setup.shellcommand != nullptr) {
+    command = {"/bin/sh", "-c", setup.shellcommand};
+  } else {
+    for (std::string& word : programcommand()) command.push_back(std::move(word));
+  }
   const std::vector<char*> argv = argumentvector(command);
   pid_t pid = 0;
   if (::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0 || pid <= 0) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "programcommand.hpp"
 
@@ -20,6 +21,7 @@ struct pipesetup {
   int input = -1;   // a descriptor for standard input in place of the pipe; `feed` is not called
   int output = -1;  // a descriptor for standard output in place of the pipe; no output is read
   const char* shellcommand = nullptr;  // run by `sh -c` in place of the program
+  std::vector<std::string> under;      // the words of a command that starts the program
 };
 
 // How long a run may take. A run that takes longer fails the test with what it wrote, and is

@@ -140,10 +140,10 @@ TEST_F(Terminal, InputFromAPipeStillClearsTheScreenAndEndsWithoutAKey) {
 }
 
 // Standard input closed: the terminal that the clearing is written to is opened as descriptor
-// 0, and is still the terminal; the reads then fail.
+// 0, for writing only, and is still the terminal; the reads then fail, as on a closed input.
 TEST_F(Terminal, WithStandardInputClosedTheTerminalIsStillCleared) {
   ASSERT_NO_FATAL_FAILURE(start(launch::closedinput));
-  ASSERT_TRUE(endswith(1));
+  ASSERT_TRUE(endswith(2));
   EXPECT_EQ(screen, clearsequence);
   std::string output;
   while (readsome(pipeout, output, 100)) {

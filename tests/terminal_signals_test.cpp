@@ -162,3 +162,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<hangup>& row) { return std::string(row.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The window closed while the user types, with hang-ups ignored and the output going elsewhere
+// (`trap '' HUP; markreport > report.txt`): the terminal can no longer be read, which is not the
+// end of the input.
+TEST_F(Terminal, AWindowClosedAtAPromptUnderNohupIsAReadError) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::outputpipe, ignorehangups));
+  std::string output;
+  ASSERT_TRUE(readuntil(pipeout, output, countprompt, deadlineseconds)) << output;
+  type("2\n70\n");
+  ASSERT_TRUE(readuntil(pipeout, output, prompt(2), deadlineseconds)) << output;
+  ::close(master);
+  master = -1;
+  EXPECT_TRUE(endswith(2));
+  while (readsome(pipeout, output, 100)) {
+  }
+  EXPECT_EQ(output, wholerun({70, 0}));
+}
+
+}  // namespace
