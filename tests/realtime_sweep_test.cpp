@@ -28,7 +28,7 @@ namespace {
 // 85.5, the key `k`), one run for each call, by strace as a job-control shell runs it: whatever
 // call it lands on, the terminal ends in the user's mode, the status is the one the manual gives,
 // and a signal that ends nothing leaves the run's output whole. A stop is brought back with `fg`
-// 0.2 s after it. Run as a terminal window's first program, its process group is orphaned, and
+// as soon as the shell has taken the terminal back. Run as a terminal window's first program, its process group is orphaned, and
 // the kernel drops the stops.
 struct signalsweep {
   const char* name;
@@ -57,8 +57,8 @@ std::vector<std::string> everycall(const std::string& tracefile) {
 
 class SignalAtEveryCall : public Terminal, public testing::WithParamInterface<signalsweep> {
  protected:
-  // Reads the screen until `done`, bringing the job back 0.2 s after each stop; whether `done`
-  // came within the deadline.
+  // Reads the screen until `done`, bringing the job back after each stop; whether `done` came
+  // within the deadline.
   bool until(const std::function<bool()>& done) {
     for (int i = 0; i < deadlineseconds * 100; ++i) {
       if (tracer == 0 && !ended) tracer = tracerof(program);
@@ -66,7 +66,6 @@ class SignalAtEveryCall : public Terminal, public testing::WithParamInterface<si
       // Only a shell's job is brought back: the first program has no shell to do it.
       if (!GetParam().orphaned && !ended && processstate(program) == 'T' &&
           ::tcgetpgrp(master) == pid) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         if (!fg()) return false;
       }
       readsome(master, screen, 10);

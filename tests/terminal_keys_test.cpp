@@ -292,22 +292,41 @@ TEST_F(Terminal, TheWaitWaitsForAKeyWhateverMinimumTheUserSet) {
   EXPECT_TRUE(modeunchanged());
 }
 
-// A key whose bytes fill the key buffer and go on past it: the buffer's bytes are taken, the rest
-// is dropped with everything pending, and nothing is written past the buffer (which the
-// sanitizer build would report).
-TEST_F(Terminal, AKeyLongerThanTheKeyBufferIsTakenAndTheRestDropped) {
-  ASSERT_NO_FATAL_FAILURE(start());
-  ASSERT_NO_FATAL_FAILURE(runtothewait());
-  type("\x1b");
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  std::string burst = "[";
-  while (burst.size() < 40) burst += "1;";
-  type(burst);
-  ASSERT_TRUE(endswith(0));
-  EXPECT_TRUE(modeunchanged());
-  EXPECT_EQ(leftoverinput(), "");
+// The longest key the program takes as one key press: 16 bytes, room for any function or cursor
+// key with modifiers. A burst that long is a key, and a line typed at four times the key's pause
+// after it reaches the next program; one byte more is a paste, whose longer pause drops the line.
+// The size is the promise a user reads in the manual, so it is written here as a number.
+struct burst {
+  const char* name;
+  std::size_t size;
+  std::string left;  // what the next program reads
+};
+
+std::ostream& operator<<(std::ostream& out, const burst& b) {
+  return out << b.name;
 }
 
-// Faults put into one system call of the program with strace: the call is found in a first,
+class KeySize : public Terminal, public testing::WithParamInterface<burst> {};
+
+TEST_P(KeySize, BoundsAKeyFromAPaste) {
+  const burst& b = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  std::string bytes = "\x1b[";
+  bytes.resize(b.size, 'x');
+  type(bytes);
+  pause(4 * platform::keypausemilliseconds);
+  type("echo next\n");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+  EXPECT_EQ(leftoverinput(), b.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, KeySize,
+                         testing::Values(burst{"longestkey", 16, "echo next\n"},
+                                         burst{"onebytemore", 17, ""}),
+                         [](const testing::TestParamInfo<burst>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
