@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialoguetext.hpp"
-#include "report/marktable.hpp"
 
 struct dialogue {
   const char* name;
@@ -72,9 +71,9 @@ inline const std::vector<dialogue>& dialoguetable() {
       dialogue{"single", "1\n72.5\n", {72.5f}, 0},
       dialogue{"equalmarks", "2\n80\n80\n", {80, 80}, 0},
       // a count above the capacity asks for and reports on that many marks
-      dialogue{"abovecapacity", countingmarks(markcapacity + 50), upto(markcapacity), 0},
-      dialogue{"atcapacity", countingmarks(markcapacity), upto(markcapacity), 0},
-      dialogue{"justabovecapacity", countingmarks(markcapacity + 1), upto(markcapacity), 0},
+      dialogue{"abovecapacity", countingmarks(promisedcapacity + 50), upto(promisedcapacity), 0},
+      dialogue{"atcapacity", countingmarks(promisedcapacity), upto(promisedcapacity), 0},
+      dialogue{"justabovecapacity", countingmarks(promisedcapacity + 1), upto(promisedcapacity), 0},
       dialogue{"empty", "", {}, 1}, dialogue{"notanumber", "three\n", {}, 1},
       dialogue{"endsmiddialogue", "3\n70\n", {70, 0, 0}, 1},
       dialogue{"overflowingsum", "2\n3e38 3e38\n", {3e38f, 3e38f}, 0},

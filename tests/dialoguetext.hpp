@@ -12,6 +12,11 @@
 
 inline const std::string countprompt = "Enter number of Lessons : ";
 
+// The most marks a run asks for and reports on, as the manual promises a user: written here as
+// the number itself, apart from the program's own constant, so that a change to that constant
+// shows in the tests as a change a user would see.
+inline constexpr int promisedcapacity = 100;
+
 // The prompt for the mark of lesson `lesson`.
 inline std::string prompt(int lesson) {
   return std::to_string(lesson) + ") Enter Mark:";

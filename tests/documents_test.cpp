@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "dialoguetext.hpp"
 #include "platform/waitburst.hpp"
-#include "report/marktable.hpp"
 #include "runprogram.hpp"
 
 namespace {
@@ -261,7 +261,7 @@ TEST(Documents, TheCountsFormsReadAsTheManualSays) {
     for (std::sregex_iterator m(paragraph.begin(), paragraph.end(), form), end; m != end; ++m) {
       ++forms;
       const int value = std::stoi((*m)[2].str());
-      const int prompts = value < 0 ? 0 : value > markcapacity ? markcapacity : value;
+      const int prompts = value < 0 ? 0 : value > promisedcapacity ? promisedcapacity : value;
       const std::string output = outputfor((*m)[1].str() + "\n");
       int written = 0;
       for (std::size_t at = output.find("Enter Mark:"); at != std::string::npos;
@@ -339,7 +339,7 @@ TEST(Documents, TheManualStatesTheCodesFigures) {
     }
     EXPECT_EQ(found, figures) << "the manual does not state every figure in" << unit;
   }
-  const std::string capacity = "At most " + std::to_string(markcapacity) + " marks";
+  const std::string capacity = "At most " + std::to_string(promisedcapacity) + " marks";
   EXPECT_NE(text.find(capacity), std::string::npos) << "the manual does not say " << capacity;
 }
 

@@ -12,7 +12,6 @@
 
 #include "dialoguetable.hpp"
 #include "numtext/istream.hpp"
-#include "report/marktable.hpp"
 
 namespace {
 
@@ -79,7 +78,7 @@ transcript readdialogue(pieces& source) {
   in >> count;
   t.values.push_back(static_cast<std::uint16_t>(count));
   t.states.push_back(in.rdstate());
-  for (int i = 0; i < std::min(count, markcapacity); ++i) {
+  for (int i = 0; i < std::min<int>(count, promisedcapacity); ++i) {
     float mark = 0;
     in >> mark;
     t.values.push_back(std::bit_cast<std::uint32_t>(mark));
