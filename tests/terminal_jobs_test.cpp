@@ -112,8 +112,8 @@ TEST_F(Terminal, AfterSIGSTOPFgBringsTheWaitModeBack) {
 }
 
 // After SIGSTOP the wait's mode is still on; a change the user makes to it while stopped, be it
-// only one control character (`stty intr ^K`) or one flag (`stty -isig`), makes it the user's,
-// which the end puts back.
+// only one control character (`stty intr ^K`) or one flag of any of the four words (`stty
+// -icrnl`, `onocr`, `hupcl`, `-isig`), makes it the user's, which the end puts back.
 struct leftoverchange {
   const char* name;
   void (*change)(termios&);
@@ -143,9 +143,14 @@ TEST_P(AfterSIGSTOP, AChangeToTheLeftoverModeIsTheUsers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Leftovers, AfterSIGSTOP,
-    testing::Values(leftoverchange{"intrctrlk", [](termios& m) { m.c_cc[VINTR] = 0x0b; }},
-                    leftoverchange{"noisig",
-                                   [](termios& m) { m.c_lflag &= static_cast<tcflag_t>(~ISIG); }}),
+    testing::Values(
+        leftoverchange{"intrctrlk", [](termios& m) { m.c_cc[VINTR] = 0x0b; }},
+        // one flag turned over in each flag word alone: input, output, control, local (twice)
+        leftoverchange{"icrnl", [](termios& m) { m.c_iflag ^= ICRNL; }},
+        leftoverchange{"onocr", [](termios& m) { m.c_oflag ^= ONOCR; }},
+        leftoverchange{"hupcl", [](termios& m) { m.c_cflag ^= HUPCL; }},
+        leftoverchange{"echoctl", [](termios& m) { m.c_lflag ^= ECHOCTL; }},
+        leftoverchange{"noisig", [](termios& m) { m.c_lflag &= static_cast<tcflag_t>(~ISIG); }}),
     [](const testing::TestParamInfo<leftoverchange>& row) { return std::string(row.param.name); });
 
 // Where no job-control shell stands between the terminal and the program (a terminal window's

@@ -78,6 +78,22 @@ TEST_F(Terminal, AKeyTypedAheadOfTheWaitAnswersIt) {
   EXPECT_EQ(leftoverinput(), "");
 }
 
+// With the output redirected the wait still reads the terminal: a key whose bytes come in three
+// pieces, each within the key's pause, is taken whole, none of it left for the shell.
+TEST_F(Terminal, AKeyInPiecesIsTakenWholeWithTheOutputRedirected) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::direct, outputtonull));
+  ASSERT_TRUE(shows(clearsequence)) << screen;
+  type("0\n");
+  ASSERT_TRUE(waitingforkey()) << screen;
+  for (const char* piece : {"\x1b", "[1;5", "A"}) {
+    type(piece);
+    pause(platform::keypausemilliseconds / 2);
+  }
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged());
+  EXPECT_EQ(leftoverinput(), "");
+}
+
 // A key press is taken whole, whatever bytes it sends, and nothing of it, nor anything else
 // still pending, is left for the shell.
 struct keypress {

@@ -67,13 +67,18 @@ TEST_P(WithoutControllingTerminal, CtrlCAtAPromptEndsTheProgramWithItsLauncher) 
   type("\x03");
   const int status = finish();
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // the program's watch, even emulated
-  EXPECT_FALSE(runs(program)) << "the program went on without its launcher";
+  EXPECT_TRUE(within([this] { return !runs(program); }))
+      << "the program went on without its launcher";
   const std::size_t end = screen.size();
   type("2\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  pause(500);
   readsome(master, screen, 100);
   EXPECT_EQ(screen.find("Enter Mark", end), std::string::npos) << "the program read the line";
+  // Ended by the hang-up, it writes nothing more onto the terminal the shell has taken back.
+  if (!GetParam()) {
+    EXPECT_EQ(screen.find(reportend), std::string::npos)
+        << "the program wrote onto the terminal after its launcher had gone: " << screen;
+  }
   EXPECT_EQ(leftoverinput(), "2\n");
 }
 
