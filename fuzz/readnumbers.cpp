@@ -11,6 +11,7 @@
 #include "numtext/scanint.hpp"
 #include "numtext/scanreal.hpp"
 #include "reference/reference.hpp"
+#include "textsource.hpp"
 
 namespace {
 
@@ -22,19 +23,6 @@ bool whitespace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Hands the input over a few bytes at a time, so numbers straddle the stream's refills.
-struct chunkedsource {
-  std::string_view input;
-  std::size_t chunk;
-  static long read(void* context, char* buffer, std::size_t capacity) {
-    auto& self = *static_cast<chunkedsource*>(context);
-    const std::size_t size = std::min({capacity, self.chunk, self.input.size()});
-    std::memcpy(buffer, self.input.data(), size);
-    self.input.remove_prefix(size);
-    return static_cast<long>(size);
-  }
-};
-
 // The state bits after one read of `text` through a stream, given the reference's verdict on
 // the text after the white space.
 unsigned expectedstate(std::string_view rest, bool ok, std::size_t consumed) {
@@ -45,8 +33,9 @@ unsigned expectedstate(std::string_view rest, bool ok, std::size_t consumed) {
 
 template <class Target, class Reference>
 void checkstream(std::string_view text, std::size_t chunk, Reference reference) {
-  chunkedsource source{text, chunk};
-  numtext::istream in{{chunkedsource::read, &source}, nullptr};
+  // A few bytes at a time, so that numbers straddle the stream's refills.
+  textsource source{text, chunk};
+  numtext::istream in{source.bytes(), nullptr};
   Target target{};
   std::memset(&target, 0x5a, sizeof target);
   const Target before = target;

@@ -15,10 +15,13 @@
 #include "childguard.hpp"
 #include "dialoguetext.hpp"
 #include "numtext/istream.hpp"
+#include "rowname.hpp"
 #include "runprogram.hpp"
 #include "tempfile.hpp"
 
 namespace {
+
+using rows::operator<<;
 
 const std::string typicalreport = wholerun({70, 85.5f, 90});
 
@@ -76,10 +79,6 @@ struct sizelimit {
   int status;
 };
 
-std::ostream& operator<<(std::ostream& out, const sizelimit& l) {
-  return out << l.name;
-}
-
 class OutputLimit : public testing::TestWithParam<sizelimit> {};
 
 const std::string shortinput = "1\n5\n";
@@ -123,8 +122,6 @@ INSTANTIATE_TEST_SUITE_P(Limits, OutputLimit,
                                          sizelimit{"noroomforthelastflush", 50, 2},
                                          sizelimit{"noroomfortheaverage", 45, 2},
                                          sizelimit{"noroomforthesecondprompt", 30, 2}),
-                         [](const testing::TestParamInfo<sizelimit>& row) {
-                           return std::string(row.param.name);
-                         });
+                         byname());
 
 }  // namespace

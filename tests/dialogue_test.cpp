@@ -10,10 +10,7 @@ namespace {
 
 // The bytes a text is written as: a line feed is the platform's line break.
 std::string written(const std::string& text) {
-  if (!MARKREPORT_CRLF) return text;
-  std::string crlf;
-  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return crlf;
+  return MARKREPORT_CRLF ? crlf(text) : text;
 }
 
 class Dialogue : public testing::TestWithParam<dialogue> {};
@@ -25,7 +22,6 @@ TEST_P(Dialogue, WritesExactlyTheseBytesAndEndsWithThisStatus) {
   EXPECT_EQ(run.status, d.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, Dialogue, testing::ValuesIn(dialoguetable()),
-                         [](const auto& row) { return rowname(row.param.name, row.index); });
+INSTANTIATE_TEST_SUITE_P(Runs, Dialogue, testing::ValuesIn(dialoguetable()), byplace());
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "dialoguetext.hpp"
+#include "rowname.hpp"
+
+using rows::operator<<;
 
 struct dialogue {
   const char* name;
@@ -18,10 +21,6 @@ struct dialogue {
   std::vector<float> marks;  // as read, one for each prompt
   int status;
 };
-
-inline std::ostream& operator<<(std::ostream& out, const dialogue& d) {
-  return out << d.name;
-}
 
 // A count and the marks 1 to `count`.
 inline std::string countingmarks(int count) {
@@ -99,13 +98,4 @@ inline const std::vector<dialogue>& dialoguetable() {
       countonly("08", 0, 0), countonly("0x ", 0, 1), countonly("65537", 1, 1),
       countonly("40000", 0, 0)};
   return table;
-}
-
-// A row's name as a test name: its letters and digits, then its place in the table.
-inline std::string rowname(const char* name, std::size_t index) {
-  std::string letters;
-  for (const char* c = name; *c != '\0'; ++c) {
-    letters += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  }
-  return letters + "_" + std::to_string(index);
 }

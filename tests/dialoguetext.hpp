@@ -17,6 +17,14 @@ inline const std::string countprompt = "Enter number of Lessons : ";
 // shows in the tests as a change a user would see.
 inline constexpr int promisedcapacity = 100;
 
+// Text as a terminal shows it, and as Windows writes it: each line feed a carriage return and a
+// line feed.
+inline std::string crlf(const std::string& text) {
+  std::string shown;
+  for (const char c : text) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return shown;
+}
+
 // The prompt for the mark of lesson `lesson`.
 inline std::string prompt(int lesson) {
   return std::to_string(lesson) + ") Enter Mark:";

@@ -17,6 +17,7 @@
 #include "dialoguetext.hpp"
 #include "platform/waitburst.hpp"
 #include "runprogram.hpp"
+#include "tempfile.hpp"
 
 namespace {
 
@@ -41,23 +42,34 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-// The text of a line of the manual's source: its escapes and font changes as the reader sees
-// them.
-std::string unescaped(std::string line) {
-  // A word in italics stands for a value: <word>.
-  line = std::regex_replace(line, std::regex("\\\\fI([^\\\\]*)\\\\fP"), "<$1>");
-  for (const char* font : {"\\fB", "\\fP", "\\fR"}) line = replaced(line, font, "");
-  line = replaced(line, "\\(aq", "'");
-  line = replaced(line, "\\['e]", "\xC3\xA9");
-  line = replaced(line, "\\(Eu", "\xE2\x82\xAC");
-  line = replaced(line, "\\-", "-");
-  line = replaced(line, "\\&", "");
-  return replaced(line, "\\e", "\\");
+// A line as a reader sees it on a terminal, where the formatter shows bold as a character struck
+// over itself and italic as one struck over an underscore: the characters alone, each run of
+// italic, a value, as <value>.
+std::string asseen(const std::string& line) {
+  std::string seen;
+  bool italic = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const bool struck = i + 2 < line.size() && line[i + 1] == '\b';
+    const bool nowitalic = struck && line[i] == '_' && line[i + 2] != '_';
+    if (nowitalic != italic) seen += nowitalic ? '<' : '>';
+    italic = nowitalic;
+    if (struck) i += 2;
+    seen += line[i];
+  }
+  return italic ? seen + '>' : seen;
 }
 
-// The manual as its reader sees it: each filled paragraph as one line, and each unfilled block
-// (an example) line by line as it stands, under the heading of the section it is in.
+std::size_t indentof(const std::string& line) {
+  const std::size_t text = line.find_first_not_of(' ');
+  return text == std::string::npos ? line.size() : text;
+}
+
+// The manual as its reader sees it, formatted by mandoc as `man` shows it, lines long enough for
+// most paragraphs: each filled paragraph as one line, and each example (a block indented further,
+// shown as it stands) line by line, under the heading of the section or subsection it is in.
 struct manual {
+  // Body text starts here, and an example further in.
+  static constexpr std::size_t bodyindent = 7;
   struct paragraph {
     std::string section;
     bool filled;
@@ -65,47 +77,41 @@ struct manual {
   };
   std::vector<paragraph> paragraphs;
 
-  explicit manual(const std::string& source) {
+  explicit manual(const std::string& formatted) {
+    std::vector<std::string> shown;
+    for (const std::string& line : lines(formatted)) shown.push_back(asseen(line));
+    // The first line and the last are the page's header and footer.
+    while (!shown.empty() && shown.back().empty()) shown.pop_back();
     std::string section;
-    paragraph now{"", true, {}};
-    const auto endparagraph = [&](bool filled) {
-      if (!now.lines.empty()) paragraphs.push_back(now);
-      now = paragraph{section, filled, {}};
-    };
-    for (const std::string& line : lines(source)) {
-      if (line.rfind(".\\\"", 0) == 0) continue;
-      std::string words = line;
-      if (!line.empty() && line[0] == '.') {
-        const std::size_t space = line.find(' ');
-        const std::string macro = line.substr(1, space == std::string::npos ? space : space - 1);
-        const std::string arguments = space == std::string::npos ? "" : line.substr(space + 1);
-        if (macro == "SH" || macro == "SS") {
-          section = replaced(arguments, "\"", "");
-          endparagraph(true);
-          continue;
-        }
-        // The font macros: .B and .I join their words with blanks, the alternating ones
-        // (.BR, .RB, ...) without. Any other macro ends a paragraph; .nf and .fi start an
-        // unfilled and a filled one.
-        if (macro != "B" && macro != "I" && macro != "BR" && macro != "RB" && macro != "IR" &&
-            macro != "RI") {
-          endparagraph(macro == "nf" ? false : macro == "fi" ? true : now.filled);
-          continue;
-        }
-        words.clear();
-        std::istringstream in(arguments);
-        for (std::string word; in >> std::quoted(word);) {
-          words += (macro.size() == 1 && !words.empty() ? " " : "") + word;
+    std::vector<std::string> block;
+    const auto endblock = [&] {
+      if (block.empty()) return;
+      bool example = true;
+      for (const std::string& line : block) example = example && indentof(line) > bodyindent;
+      paragraph p{section, !example, {}};
+      for (const std::string& line : block) {
+        const std::string text = line.substr(example ? indentof(block[0]) : indentof(line));
+        if (example || p.lines.empty()) {
+          p.lines.push_back(text);
+        } else {
+          p.lines.back() += " " + text;
         }
       }
-      words = unescaped(words);
-      if (!now.filled || now.lines.empty()) {
-        now.lines.push_back(words);
+      paragraphs.push_back(std::move(p));
+      block.clear();
+    };
+    for (std::size_t i = 1; i + 1 < shown.size(); ++i) {
+      const std::string& line = shown[i];
+      if (line.empty()) {
+        endblock();
+      } else if (indentof(line) < bodyindent) {
+        endblock();
+        section = line.substr(indentof(line));
       } else {
-        now.lines.back() += " " + words;
+        block.push_back(line);
       }
     }
-    endparagraph(true);
+    endblock();
   }
 
   // The paragraphs of section `heading`, filled or not, as lines.
@@ -119,7 +125,7 @@ struct manual {
     return result;
   }
 
-  // The unfilled blocks of section `heading`.
+  // The examples of section `heading`.
   std::vector<std::vector<std::string>> examples(const std::string& heading) const {
     std::vector<std::vector<std::string>> result;
     for (const paragraph& p : paragraphs) {
@@ -137,10 +143,33 @@ struct manual {
   }
 };
 
+// Why the manual cannot be formatted here; empty when it can.
+const std::string& whynoformatter() {
+  static const std::string why =
+      std::system("command -v mandoc > /dev/null 2>&1") == 0
+          ? std::string()
+          : std::string("mandoc is not installed (Debian package mandoc) to format the manual");
+  return why;
+}
+
 const manual& themanual() {
-  static const manual m(contents(MARKREPORT_MANUAL));
+  static const manual m([] {
+    pipesetup setup;
+    const std::string command =
+        std::string("mandoc -T ascii -O width=1000 '") + MARKREPORT_MANUAL + "'";
+    setup.shellcommand = command.c_str();
+    return runprogram([](int) {}, setup).output;
+  }());
   return m;
 }
+
+// The documents' tests; those that read the manual skip where it cannot be formatted.
+class Documents : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!whynoformatter().empty()) GTEST_SKIP() << whynoformatter();
+  }
+};
 
 // What the program writes, piped, for `input`.
 std::string outputfor(const std::string& input) {
@@ -148,16 +177,9 @@ std::string outputfor(const std::string& input) {
 }
 
 // The output of `command`, a document's shell command, with `markreport` standing for the
-// program, run with the file at `inputpath` as standard input.
-std::string shelloutput(const std::string& command, const std::string& inputpath) {
-  pipesetup setup;
-  setup.input = ::open(inputpath.c_str(), O_RDONLY | O_CLOEXEC);
-  EXPECT_GE(setup.input, 0) << inputpath;
-  const std::string line = replaced(command, "markreport", programcommandline());
-  setup.shellcommand = line.c_str();
-  const programrun run = runprogram([](int) {}, setup);
-  ::close(setup.input);
-  return run.output;
+// program, run with `input` as standard input.
+std::string shelloutput(const std::string& command, const tempfile& input) {
+  return outputon(input, replaced(command, "markreport", programcommandline()).c_str());
 }
 
 // A session at a terminal as a document shows it: each prompt followed by what was typed at it,
@@ -199,26 +221,26 @@ std::vector<std::string> readmesession() {
   return session;
 }
 
-TEST(Documents, TheReadmesSessionIsTheProgramsDialogue) {
+TEST(Readme, TheSessionIsTheProgramsDialogue) {
   checksession(readmesession(), "the README");
 }
 
 // The manual's examples: a session at a terminal, then a scripted run.
-TEST(Documents, TheManualsTerminalSessionIsTheProgramsDialogue) {
+TEST_F(Documents, TheManualsTerminalSessionIsTheProgramsDialogue) {
   const auto examples = themanual().examples("EXAMPLES");
   ASSERT_EQ(examples.size(), 2u) << "the manual's examples are not a session and a scripted run";
   checksession(examples[0], "the manual's example session");
 }
 
 // The scripted run: its command, run through the shell, writes the lines that follow it.
-TEST(Documents, TheManualsScriptedRunWritesWhatItShows) {
+TEST_F(Documents, TheManualsScriptedRunWritesWhatItShows) {
   const auto examples = themanual().examples("EXAMPLES");
   ASSERT_EQ(examples.size(), 2u) << "the manual's examples are not a session and a scripted run";
   const std::vector<std::string>& run = examples[1];
   ASSERT_EQ(run.at(0).rfind("$ ", 0), 0u) << "the scripted run starts with no command";
   std::string expected;
   for (std::size_t i = 1; i < run.size(); ++i) expected += run[i] + "\n";
-  EXPECT_EQ(shelloutput(run[0].substr(2), "/dev/null"), expected) << run[0];
+  EXPECT_EQ(shelloutput(run[0].substr(2), tempfile("")), expected) << run[0];
 }
 
 // `text` as a regular expression that matches it alone, with each <value> matching a number or
@@ -230,7 +252,7 @@ std::regex outlinepattern(const std::string& text) {
 }
 
 // The dialogue's outline: each line's fixed text is the program's, each <value> a number.
-TEST(Documents, TheManualsOutlineOfTheDialogueIsThePrograms) {
+TEST_F(Documents, TheManualsOutlineOfTheDialogueIsThePrograms) {
   const auto outlines = themanual().examples("Dialogue");
   ASSERT_EQ(outlines.size(), 1u) << "the manual has no outline of the dialogue";
   std::vector<std::string> outline;
@@ -254,7 +276,7 @@ TEST(Documents, TheManualsOutlineOfTheDialogueIsThePrograms) {
 
 // Every "TEXT is VALUE" of the count's forms, every "TEXT gives VALUE", is the count the
 // program takes from TEXT, as the mark prompts it then writes show.
-TEST(Documents, TheCountsFormsReadAsTheManualSays) {
+TEST_F(Documents, TheCountsFormsReadAsTheManualSays) {
   static const std::regex form("([-+.0-9A-Za-z]+) (?:is|gives) (-?[0-9]+)");
   int forms = 0;
   for (const std::string& paragraph : themanual().section("Count")) {
@@ -276,7 +298,7 @@ TEST(Documents, TheCountsFormsReadAsTheManualSays) {
 
 // Every "TEXT is read as VALUE" of the marks' forms, and every result the manual shows written,
 // is what the program writes as the average of that one mark.
-TEST(Documents, TheMarksFormsAndTheWrittenResultsAreThePrograms) {
+TEST_F(Documents, TheMarksFormsAndTheWrittenResultsAreThePrograms) {
   std::vector<std::pair<std::string, std::string>> cases;
   static const std::regex readas("([-+.,0-9eE]+) is read as (-?[0-9.]+)");
   for (const std::string& paragraph : themanual().section("Marks")) {
@@ -301,19 +323,13 @@ TEST(Documents, TheMarksFormsAndTheWrittenResultsAreThePrograms) {
 }
 
 // `{ markreport; cat; } < file` as the manual writes it: cat gets what the program left.
-TEST(Documents, TheManualsSharedInputCommandGivesTheRestOfTheFile) {
+TEST_F(Documents, TheManualsSharedInputCommandGivesTheRestOfTheFile) {
   static const std::regex command("\\{ markreport; cat; \\} < file");
   const std::string text = themanual().all();
   std::smatch m;
   ASSERT_TRUE(std::regex_search(text, m, command)) << "the manual shows no shared input";
-  char path[] = "/tmp/markreport-documents-XXXXXX";
-  const int fd = ::mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const std::string file = "1\n70 and the rest\n";
-  ASSERT_EQ(::write(fd, file.data(), file.size()), static_cast<ssize_t>(file.size()));
-  ::close(fd);
-  const std::string output = shelloutput(replaced(m[0].str(), "< file", ""), path);
-  std::remove(path);
+  const std::string output =
+      shelloutput(replaced(m[0].str(), "< file", ""), tempfile("1\n70 and the rest\n"));
   const std::string rest = " and the rest\n";
   EXPECT_TRUE(output.size() >= rest.size() && output.substr(output.size() - rest.size()) == rest)
       << output;
@@ -322,7 +338,7 @@ TEST(Documents, TheManualsSharedInputCommandGivesTheRestOfTheFile) {
 // The figures the manual states are the code's: every pause in milliseconds is one of the
 // wait's two, every time in seconds the drain's limit, every count of bytes a key's most, and
 // each of them is stated.
-TEST(Documents, TheManualStatesTheCodesFigures) {
+TEST_F(Documents, TheManualStatesTheCodesFigures) {
   const std::string text = themanual().all();
   const std::pair<const char*, std::set<std::string>> units[] = {
       {" ms",

@@ -31,6 +31,7 @@
 #include "numtext/istream.hpp"
 #include "numtext/scanreal.hpp"
 #include "reference/reference.hpp"
+#include "textsource.hpp"
 #include "workerpool.hpp"
 
 namespace {
@@ -138,22 +139,6 @@ char* writescientific(const decimal& h, int places, which kind, char* out) {
   return out + written;
 }
 
-// A source that hands over a text a few bytes per read.
-struct inparts {
-  const char* data;
-  std::size_t size;
-  std::size_t position = 0;
-  std::size_t part;
-
-  static long read(void* context, char* buffer, std::size_t capacity) {
-    auto& self = *static_cast<inparts*>(context);
-    const std::size_t n = std::min({capacity, self.part, self.size - self.position});
-    std::memcpy(buffer, self.data + self.position, n);
-    self.position += n;
-    return static_cast<long>(n);
-  }
-};
-
 std::mutex printing;
 
 void report(std::uint32_t bits, const char* how, const char* text, float got, float want) {
@@ -232,8 +217,8 @@ checkresult checkblock(std::uint64_t first, std::uint64_t last, std::uint64_t st
     }
     // The stream, handed the six texts 1 to 61 bytes per read as the point moves on, so that
     // refills fall at every place in them.
-    inparts source{joined, joinedsize, 0, static_cast<std::size_t>(1 + (bits / stride) % 61)};
-    numtext::istream in(numtext::bytesource{inparts::read, &source}, nullptr);
+    textsource source{{joined, joinedsize}, static_cast<std::size_t>(1 + (bits / stride) % 61)};
+    numtext::istream in(source.bytes(), nullptr);
     for (int t = 0; t < 6; ++t) {
       float got = -1;
       in >> got;

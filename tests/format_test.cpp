@@ -8,13 +8,9 @@
 
 #include "numtext/formatint.hpp"
 #include "numtext/formatreal.hpp"
+#include "realtext.hpp"
 
 namespace {
-
-std::string realtext(float value) {
-  char text[numtext::realtextcapacity];
-  return {text, numtext::formatreal(value, text)};
-}
 
 std::string inttext(std::int16_t value) {
   char text[numtext::inttextcapacity];

@@ -9,11 +9,14 @@
 
 #include "dialoguetext.hpp"
 #include "programcommand.hpp"
+#include "rowname.hpp"
 #include "runprogram.hpp"
 #include "tempfile.hpp"
 #include "tracedrun.hpp"
 
 namespace {
+
+using rows::operator<<;
 
 // What the program writes when it reads no count, or the count 2 and the mark 70 only.
 const std::string nocount = wholerun({});
@@ -24,10 +27,6 @@ struct unreadable {
   const char* shellcommand;  // how the shell hands over standard input, after the program
   int status;
 };
-
-std::ostream& operator<<(std::ostream& out, const unreadable& u) {
-  return out << u.name;
-}
 
 class UnreadableInput : public testing::TestWithParam<unreadable> {};
 
@@ -46,9 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, UnreadableInput,
                                          unreadable{"closed", " <&-", 2},
                                          // beside them, input that ends at once
                                          unreadable{"empty", " < /dev/null", 1}),
-                         [](const testing::TestParamInfo<unreadable>& row) {
-                           return std::string(row.param.name);
-                         });
+                         byname());
 
 // A read of standard input that fails with an I/O error, the first or the second: the one
 // before it stored what it read. Beside it, the same input ending where the error came.
@@ -59,10 +56,6 @@ struct readfault {
   std::string output;
   int status;
 };
-
-std::ostream& operator<<(std::ostream& out, const readfault& f) {
-  return out << f.name;
-}
 
 class ReadError : public testing::TestWithParam<readfault> {};
 
@@ -96,6 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
                     readfault{"atalaterread", 2, "2\n70\n", onemarkoftwo, 2},
                     readfault{"noneinputendsthere", 0, "2\n70\n", onemarkoftwo, 1},
                     readfault{"nonenotanumber", 0, "2\n70\nx\n", onemarkoftwo, 1}),
-    [](const testing::TestParamInfo<readfault>& row) { return std::string(row.param.name); });
+    byname());
 
 }  // namespace

@@ -12,21 +12,10 @@
 #include "numtext/formatreal.hpp"
 #include "numtext/scanint.hpp"
 #include "numtext/scanreal.hpp"
+#include "realtext.hpp"
 #include "reference/reference.hpp"
 
 namespace {
-
-std::string written(float value) {
-  char text[numtext::realtextcapacity];
-  return {text, numtext::formatreal(value, text)};
-}
-
-float frombits(std::uint32_t bits) {
-  return std::bit_cast<float>(bits);
-}
-std::uint32_t bitsof(float value) {
-  return std::bit_cast<std::uint32_t>(value);
-}
 
 void expectreadsasreference(const std::string& text) {
   const numtext::parsedreal got = numtext::parsereal(text.data(), text.data() + text.size());
@@ -74,7 +63,7 @@ TEST(WriterProperty, EveryExponentWithBoundaryAndRandomMantissas) {
     for (std::uint32_t mantissa : mantissas) {
       for (std::uint32_t sign : {0u, 0x80000000u}) {
         const float value = frombits(sign | (biased << 23) | mantissa);
-        ASSERT_EQ(written(value), writereference(value, numtext::decimals))
+        ASSERT_EQ(realtext(value), writereference(value, numtext::decimals))
             << std::hex << bitsof(value);
       }
     }
@@ -87,7 +76,7 @@ TEST(WriterProperty, AroundEveryPowerOfTenAndEverySeventhDecimalTie) {
     for (int step = -3; step <= 3; ++step) {
       const float value =
           frombits(static_cast<std::uint32_t>(static_cast<int>(bitsof(near)) + step));
-      ASSERT_EQ(written(value), writereference(value, numtext::decimals))
+      ASSERT_EQ(realtext(value), writereference(value, numtext::decimals))
           << std::hex << bitsof(value);
     }
   }
@@ -95,7 +84,7 @@ TEST(WriterProperty, AroundEveryPowerOfTenAndEverySeventhDecimalTie) {
   // and so are its odd multiples; each is a tie at the seventh decimal.
   for (std::uint32_t odd = 1; odd < 200000; odd += 2) {
     const float value = std::ldexp(static_cast<float>(odd), -7);
-    ASSERT_EQ(written(value), writereference(value, numtext::decimals)) << value;
+    ASSERT_EQ(realtext(value), writereference(value, numtext::decimals)) << value;
   }
 }
 

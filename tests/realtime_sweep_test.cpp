@@ -7,8 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,19 +17,21 @@
 #include "processstate.hpp"
 #include "programcommand.hpp"
 #include "ptyio.hpp"
+#include "rowname.hpp"
 #include "tempfile.hpp"
 #include "terminalsession.hpp"
 #include "tracedrun.hpp"
 
 namespace {
 
+using rows::operator<<;
 
 // A signal delivered at every system call of a typical run (a count of 2, the marks 70 and
 // 85.5, the key `k`), one run for each call, by strace as a job-control shell runs it: whatever
 // call it lands on, the terminal ends in the user's mode, the status is the one the manual gives,
 // and a signal that ends nothing leaves the run's output whole. A stop is brought back with `fg`
-// as soon as the shell has taken the terminal back. Run as a terminal window's first program, its process group is orphaned, and
-// the kernel drops the stops.
+// as soon as the shell has taken the terminal back. Run as a terminal window's first program, its
+// process group is orphaned, and the kernel drops the stops.
 struct signalsweep {
   const char* name;
   const char* signal;     // as strace names it
@@ -37,10 +39,6 @@ struct signalsweep {
   bool outputredirected;  // standard output to /dev/null; the terminal has the input alone
   bool orphaned = false;  // run as the terminal's first program, not as a shell's job
 };
-
-std::ostream& operator<<(std::ostream& out, const signalsweep& s) {
-  return out << s.name;
-}
 
 // Every call in the trace at `tracefile`, from the program's first look at the terminal (the
 // clearing's) to its exit: before it, the C library starts up, and a signal finds the process as
@@ -140,15 +138,15 @@ TEST_P(SignalAtEveryCall, LeavesTheUsersModeAndTheManualsStatus) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sweep, SignalAtEveryCall,
-    testing::Values(signalsweep{"sigcont", "SIGCONT", 0, false},
-                    signalsweep{"sigtstp", "SIGTSTP", 0, false},
-                    signalsweep{"sigterm", "SIGTERM", 128 + SIGTERM, false},
-                    signalsweep{"sigcontoutputredirected", "SIGCONT", 0, true},
-                    signalsweep{"sigtstpoutputredirected", "SIGTSTP", 0, true},
-                    signalsweep{"sigtermoutputredirected", "SIGTERM", 128 + SIGTERM, true},
-                    signalsweep{"sigtstporphaned", "SIGTSTP", 0, false, true}),
-    [](const testing::TestParamInfo<signalsweep>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sweep, SignalAtEveryCall,
+                         testing::Values(signalsweep{"sigcont", "SIGCONT", 0, false},
+                                         signalsweep{"sigtstp", "SIGTSTP", 0, false},
+                                         signalsweep{"sigterm", "SIGTERM", 128 + SIGTERM, false},
+                                         signalsweep{"sigcontoutputredirected", "SIGCONT", 0, true},
+                                         signalsweep{"sigtstpoutputredirected", "SIGTSTP", 0, true},
+                                         signalsweep{"sigtermoutputredirected", "SIGTERM",
+                                                     128 + SIGTERM, true},
+                                         signalsweep{"sigtstporphaned", "SIGTSTP", 0, false, true}),
+                         byname());
 
 }  // namespace

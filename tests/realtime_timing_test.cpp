@@ -41,8 +41,6 @@ TEST_F(Terminal, AKeyHeldDownEndsTheWaitAtTheDrainsLimit) {
   EXPECT_TRUE(modeunchanged());
 }
 
-
-
 // A stop that lands while the wait is ending must not bring the wait mode back on resuming. The
 // Ctrl-Z follows the key at delays that sweep the end of the wait.
 TEST_F(Terminal, CtrlZRightAfterTheKeyLeavesTheModeRestored) {

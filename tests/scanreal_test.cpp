@@ -13,15 +13,13 @@
 #include "chunked.hpp"
 #include "decimaltext.hpp"
 #include "numtext/istream.hpp"
+#include "realtext.hpp"
+#include "textsource.hpp"
 
 namespace {
 
 constexpr float largest = std::numeric_limits<float>::max();
 constexpr float smallest = std::numeric_limits<float>::denorm_min();
-
-float frombits(std::uint32_t bits) {
-  return std::bit_cast<float>(bits);
-}
 
 // 2^-150, halfway between 0 and the smallest subnormal, written out in full.
 const std::string halfsmallest =
@@ -72,20 +70,10 @@ TEST_P(RealText, GivesTheSameResultWhenFedOneCharacterAtATime) {
 
 TEST_P(RealText, GivesTheSameResultThroughAStream) {
   const realcase& c = GetParam();
-  struct stringsource {
-    std::string_view rest;
-    static long read(void* context, char* buffer, std::size_t capacity) {
-      auto& self = *static_cast<stringsource*>(context);
-      const std::size_t size = std::min(capacity, self.rest.size());
-      std::memcpy(buffer, self.rest.data(), size);
-      self.rest.remove_prefix(size);
-      return static_cast<long>(size);
-    }
-  };
   // A line break after the number, as typed, so that the stream's short way may take it.
   const std::string line = c.text + "\n";
-  stringsource source{line};
-  numtext::istream in{{stringsource::read, &source}, nullptr};
+  textsource source{line};
+  numtext::istream in{source.bytes(), nullptr};
   float value = 12345.0f;
   in >> value;
   EXPECT_EQ(!in.fail(), c.ok);

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "rowname.hpp"
+
+using rows::operator<<;
+
 struct sharedinput {
   const char* name;
   std::string file;
   std::string left;  // what the next program reads
 };
-
-inline std::ostream& operator<<(std::ostream& out, const sharedinput& s) {
-  return out << s.name;
-}
 
 inline const std::vector<sharedinput>& sharedinputs() {
   static const std::string longrest(100'000, 'z');

@@ -134,7 +134,6 @@ TEST_P(SplitReads, AnEndAtEveryByteIsTheEndOfInput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogue, SplitReads, testing::ValuesIn(dialoguetable()),
-                         [](const auto& row) { return rowname(row.param.name, row.index); });
+INSTANTIATE_TEST_SUITE_P(Dialogue, SplitReads, testing::ValuesIn(dialoguetable()), byplace());
 
 }  // namespace

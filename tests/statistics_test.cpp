@@ -8,7 +8,11 @@
 #include <limits>
 #include <vector>
 
+#include "rowname.hpp"
+
 namespace {
+
+using rows::operator<<;
 
 struct statcase {
   const char* name;
@@ -16,10 +20,6 @@ struct statcase {
   std::int16_t n;
   float average, less, greater;
 };
-
-std::ostream& operator<<(std::ostream& out, const statcase& c) {
-  return out << c.name;
-}
 
 class Statistics : public testing::TestWithParam<statcase> {};
 

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "programcommand.hpp"
+#include "rowname.hpp"
 #include "tempfile.hpp"
 #include "terminalsession.hpp"
 #include "tracedrun.hpp"
 
 namespace {
+
+using rows::operator<<;
 
 // Each time the program must go on as if nothing had happened; where the final restore fails for
 // good (`restorefails`), it must still end at once, leaving the terminal as the failure did.
@@ -30,10 +33,6 @@ struct systemfault {
   exercise run;
   std::size_t clearshown = 0;  // for `clearing`: where the clearing sequence starts to show
 };
-
-std::ostream& operator<<(std::ostream& out, const systemfault& f) {
-  return out << f.name;
-}
 
 // How many ioctls a try at the terminal's mode makes, up to `call`, the mode's ioctl: the try
 // starts with the look at the foreground (TIOCGPGRP), and the C library may look at the mode
@@ -128,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         systemfault{"restofkeyinterruptedidle", "/select", "(", "error=EINTR", exercise::lonescape},
         systemfault{"restofkeyinterrupted", "/select", "(", "error=EINTR",
                     exercise::escapethenrest}),
-    [](const testing::TestParamInfo<systemfault>& row) { return std::string(row.param.name); });
+    byname());
 
 // A fault in one of the terminal calls around a stop, at the wait of a job that is stopped with
 // Ctrl-Z and brought back with `fg` twice: the stops that leave the terminal in the user's mode
@@ -144,10 +143,6 @@ struct stopfault {
   // and must leave the terminal alone there until it is brought back again.
   bool stopsatfg;
 };
-
-std::ostream& operator<<(std::ostream& out, const stopfault& f) {
-  return out << f.name;
-}
 
 // Whether the call sets a mode at once (TCSETS; the end's restore is TCSETSF) with line mode
 // on: the user's, as a stop puts it back, or without: the wait's.
@@ -246,6 +241,6 @@ INSTANTIATE_TEST_SUITE_P(
         // SIGSTOP once `fg` has found the job in the foreground, then `bg`: the wait's mode is
         // not set from the background.
         stopfault{"stopbeforeretake", "signal=SIGSTOP", lookbeforeretake, false, true}),
-    [](const testing::TestParamInfo<stopfault>& row) { return std::string(row.param.name); });
+    byname());
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <thread>
 
 #include "processstate.hpp"
+#include "rowname.hpp"
 #include "terminalsession.hpp"
 
 namespace {
+
+using rows::operator<<;
 
 // Ctrl-Z, then `bg`: the job goes on in the background, where it leaves the terminal's mode
 // alone and stops again as it reads; `fg` brings the wait back. With standard output on the
@@ -59,17 +62,9 @@ struct stopcause {
   int signo;  // sent with kill; 0 for Ctrl-Z typed at the terminal
 };
 
-std::ostream& operator<<(std::ostream& out, const stopcause& s) {
-  return out << s.name;
-}
-
 const auto everystop =
     testing::Values(stopcause{"ctrlz", 0}, stopcause{"sigtstp", SIGTSTP},
                     stopcause{"sigttin", SIGTTIN}, stopcause{"sigttou", SIGTTOU});
-
-std::string stopname(const testing::TestParamInfo<stopcause>& row) {
-  return row.param.name;
-}
 
 class StopSignal : public Terminal, public testing::WithParamInterface<stopcause> {};
 
@@ -94,7 +89,7 @@ TEST_P(StopSignal, LeavesTheUsersModeAndFgWaitsAgain) {
   EXPECT_TRUE(modeunchanged());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, StopSignal, everystop, stopname);
+INSTANTIATE_TEST_SUITE_P(Stops, StopSignal, everystop, byname());
 
 // SIGSTOP cannot be caught: the shell puts its own mode back, as interactive shells do, and
 // `fg` must bring the wait mode back all the same.
@@ -118,10 +113,6 @@ struct leftoverchange {
   const char* name;
   void (*change)(termios&);
 };
-
-std::ostream& operator<<(std::ostream& out, const leftoverchange& c) {
-  return out << c.name;
-}
 
 class AfterSIGSTOP : public Terminal, public testing::WithParamInterface<leftoverchange> {};
 
@@ -151,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         leftoverchange{"hupcl", [](termios& m) { m.c_cflag ^= HUPCL; }},
         leftoverchange{"echoctl", [](termios& m) { m.c_lflag ^= ECHOCTL; }},
         leftoverchange{"noisig", [](termios& m) { m.c_lflag &= static_cast<tcflag_t>(~ISIG); }}),
-    [](const testing::TestParamInfo<leftoverchange>& row) { return std::string(row.param.name); });
+    byname());
 
 // Where no job-control shell stands between the terminal and the program (a terminal window's
 // first program, `script`, `screen`, `ssh -t`), its process group is orphaned and the kernel
@@ -177,10 +168,7 @@ TEST_P(DroppedStop, LeavesTheWaitInItsModeAndOneKeyEndsIt) {
   EXPECT_TRUE(modeunchanged());
 }
 
-INSTANTIATE_TEST_SUITE_P(Orphaned, DroppedStop, everystop, stopname);
-
-// Standard input a terminal that is not the session's controlling terminal (`setsid -w`): no
-
+INSTANTIATE_TEST_SUITE_P(Orphaned, DroppedStop, everystop, byname());
 
 // A mode the user sets while the program is stopped is the user's from then on, whatever it is:
 // the wait takes it over after `fg`, and its end puts it back, not the mode from before the stop.
@@ -190,10 +178,6 @@ struct stoppedchange {
   const char* key;        // the key that then ends the wait
   bool outputredirected;  // standard output goes to /dev/null: the mode is that of the input
 };
-
-std::ostream& operator<<(std::ostream& out, const stoppedchange& c) {
-  return out << c.name;
-}
 
 class ModeSetWhileStopped : public Terminal, public testing::WithParamInterface<stoppedchange> {};
 
@@ -239,6 +223,6 @@ INSTANTIATE_TEST_SUITE_P(
         stoppedchange{"thewaitsown", [](termios& m) { m = waitmodeover(m); }, "k", false},
         stoppedchange{"noixonwithoutputredirected",
                       [](termios& m) { m.c_iflag &= static_cast<tcflag_t>(~IXON); }, "k", true}),
-    [](const testing::TestParamInfo<stoppedchange>& row) { return std::string(row.param.name); });
+    byname());
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include "dialoguetext.hpp"
 #include "platform/waitburst.hpp"
 #include "ptyio.hpp"
+#include "rowname.hpp"
 #include "terminalsession.hpp"
 
 namespace {
+
+using rows::operator<<;
 
 TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
   ASSERT_NO_FATAL_FAILURE(start());
@@ -29,7 +32,7 @@ TEST_F(Terminal, ClearsFirstPromptsBeforeInputAndWaitsForAKeyWithoutEcho) {
   ASSERT_TRUE(shows(prompt(2))) << screen;
   type("80\n");
   ASSERT_TRUE(shows(reportend)) << screen;
-  EXPECT_NE(screen.find(onscreen(report({70, 80}))), std::string::npos) << screen;
+  EXPECT_NE(screen.find(crlf(report({70, 80}))), std::string::npos) << screen;
   ASSERT_TRUE(waitingforkey()) << screen;
 
   const std::size_t end = screen.size();
@@ -102,10 +105,6 @@ struct keypress {
   std::string later;  // the rest of the key, sent a moment after the first part
 };
 
-std::ostream& operator<<(std::ostream& out, const keypress& k) {
-  return out << k.name;
-}
-
 class WholeKey : public Terminal, public testing::WithParamInterface<keypress> {};
 
 TEST_P(WholeKey, IsTakenWholeAndLeavesNothingQueued) {
@@ -146,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // flow control's keys, which would otherwise stop and start the output
                     keypress{"ctrls", "\x13", ""}, keypress{"ctrlq", "\x11", ""},
                     keypress{"ctrlsthenkey", "\x13", "k"}),
-    [](const testing::TestParamInfo<keypress>& row) { return std::string(row.param.name); });
+    byname());
 
 // A paste at the wait: its first byte is the key, and the rest, however large and however it
 // arrives, is dropped, none of it left for the shell to run.
@@ -156,10 +155,6 @@ struct pastedtext {
   std::size_t piece;    // handed over in pieces of this many bytes
   int gapmilliseconds;  // this far apart
 };
-
-std::ostream& operator<<(std::ostream& out, const pastedtext& p) {
-  return out << p.name;
-}
 
 // Lines a shell would run, as many as make up `size` bytes.
 std::string shelllines(std::size_t size) {
@@ -189,14 +184,15 @@ INSTANTIATE_TEST_SUITE_P(Pastes, Paste,
                          testing::Values(pastedtext{"twentykib", 20 * 1024, 20 * 1024, 0},
                                          pastedtext{"onemib", 1024 * 1024, 1024 * 1024, 0},
                                          pastedtext{"tenpieces20msapart", 1000, 100, 20},
-                                         // over links slower than the pause after one key
-                                         pastedtext{"fivepieces150msapart", 6000, 1200, 150},
-                                         pastedtext{"fourpieces600msapart", 4000, 1000, 600},
+                                         // over links slower than the pause after one key,
+                                         // their gaps within the pause after a paste
+                                         pastedtext{"fivepieces150msapart", 6000, 1200,
+                                                    3 * platform::keypausemilliseconds / 2},
+                                         pastedtext{"fourpieces600msapart", 4000, 1000,
+                                                    3 * platform::pastepausemilliseconds / 5},
                                          // longer than the drain once took in all
                                          pastedtext{"sixseconds", 600 * 1000, 2000, 20}),
-                         [](const testing::TestParamInfo<pastedtext>& row) {
-                           return std::string(row.param.name);
-                         });
+                         byname());
 
 // More marks pasted than the count asks for: the report is on the first ones, the first byte
 // past them is the key, and the rest is dropped with it.
@@ -237,12 +233,13 @@ TEST_F(Terminal, APasteThatGoesOnByOneByteIsDroppedWhole) {
   EXPECT_EQ(left.size(), 0u) << "left for the next program: " << left.substr(0, 200);
 }
 
-// After a paste, a line typed once the terminal has been quiet a while goes to the next program.
+// After a paste, a line typed once the terminal has been quiet a while (twice the pause after a
+// paste) goes to the next program.
 TEST_F(Terminal, ALineTypedTwoSecondsAfterAPasteReachesTheNextProgram) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   ASSERT_TRUE(paste(shelllines(3000), 1000, 100));
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  pause(2 * platform::pastepausemilliseconds);
   type("echo next\n");
   ASSERT_TRUE(endswith(0));
   EXPECT_EQ(leftoverinput(), "echo next\n");
@@ -265,7 +262,7 @@ TEST_F(Terminal, OneKeyEndsTheWaitOnceQuietAndLaterTypingReachesTheNextProgram) 
 }
 
 // A line typed soon after a single key, while the program may still be draining, is not taken
-// for the rest of a paste: at four times the key's pause, or a second after it.
+// for the rest of a paste: at four times the key's pause, or at the pause after a paste.
 class LineAfterOneKey : public Terminal, public testing::WithParamInterface<int> {};
 
 TEST_P(LineAfterOneKey, ReachesTheNextProgram) {
@@ -279,12 +276,11 @@ TEST_P(LineAfterOneKey, ReachesTheNextProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Typing, LineAfterOneKey,
-                         testing::Values(4 * platform::keypausemilliseconds, 1000),
+                         testing::Values(4 * platform::keypausemilliseconds,
+                                         platform::pastepausemilliseconds),
                          [](const testing::TestParamInfo<int>& row) {
                            return std::to_string(row.param) + "ms";
                          });
-
-
 
 // After `stty min 0` a read of the terminal returns at once when nothing was typed; the wait
 // still waits for a key, and puts that setting back.
@@ -318,10 +314,6 @@ struct burst {
   std::string left;  // what the next program reads
 };
 
-std::ostream& operator<<(std::ostream& out, const burst& b) {
-  return out << b.name;
-}
-
 class KeySize : public Terminal, public testing::WithParamInterface<burst> {};
 
 TEST_P(KeySize, BoundsAKeyFromAPaste) {
@@ -341,8 +333,6 @@ TEST_P(KeySize, BoundsAKeyFromAPaste) {
 INSTANTIATE_TEST_SUITE_P(Bursts, KeySize,
                          testing::Values(burst{"longestkey", 16, "echo next\n"},
                                          burst{"onebytemore", 17, ""}),
-                         [](const testing::TestParamInfo<burst>& row) {
-                           return std::string(row.param.name);
-                         });
+                         byname());
 
 }  // namespace

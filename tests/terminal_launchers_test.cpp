@@ -13,9 +13,12 @@
 
 #include "dialoguetext.hpp"
 #include "ptyio.hpp"
+#include "rowname.hpp"
 #include "terminalsession.hpp"
 
 namespace {
+
+using rows::operator<<;
 
 // Standard input a terminal that is not the session's controlling terminal (`setsid -w`): no
 // job control can stop the program, so it clears the screen and the wait sets its mode. No
@@ -25,10 +28,6 @@ struct keypress {
   const char* name;
   std::string bytes;
 };
-
-std::ostream& operator<<(std::ostream& out, const keypress& k) {
-  return out << k.name;
-}
 
 class NoControllingTerminal : public Terminal, public testing::WithParamInterface<keypress> {};
 
@@ -49,11 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, NoControllingTerminal,
                          testing::Values(keypress{"letter", "k"}, keypress{"ctrlc", "\x03"},
                                          keypress{"ctrlz", "\x1a"},
                                          keypress{"ctrlbackslash", "\x1c"}),
-                         [](const testing::TestParamInfo<keypress>& row) {
-                           return std::string(row.param.name);
-                         });
-
-// Hang-ups ignored, as under `nohup` or `trap '' HUP`.
+                         byname());
 
 // There Ctrl-C at a prompt ends only the launcher (`setsid -w`), whose shell then takes the
 // terminal back: the program ends too, as a hang-up would end it, or, where hang-ups are ignored,
@@ -86,7 +81,6 @@ INSTANTIATE_TEST_SUITE_P(Launchers, WithoutControllingTerminal, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& row) {
                            return std::string(row.param ? "hangupsignored" : "hangupsend");
                          });
-
 
 TEST_F(Terminal, TheWholeReportIsInAPipedOutputBeforeTheWait) {
   ASSERT_NO_FATAL_FAILURE(start(launch::outputpipe));
@@ -132,7 +126,7 @@ TEST_F(Terminal, ABackgroundRunWritingToTheTerminalDoesNotClearIt) {
   pipedinput = "1\n5\n";
   ASSERT_NO_FATAL_FAILURE(start(launch::backgroundjobtoterminal));
   ASSERT_TRUE(endswith(0));
-  EXPECT_EQ(screen, countprompt + prompts(1) + onscreen(report({5})));
+  EXPECT_EQ(screen, countprompt + prompts(1) + crlf(report({5})));
 }
 
 // Input from a pipe, output on the terminal: the screen is cleared through standard output, and
@@ -141,7 +135,7 @@ TEST_F(Terminal, InputFromAPipeStillClearsTheScreenAndEndsWithoutAKey) {
   pipedinput = "1\n5\n";
   ASSERT_NO_FATAL_FAILURE(start(launch::inputpipe));
   ASSERT_TRUE(endswith(0));
-  EXPECT_EQ(screen, clearsequence + countprompt + prompts(1) + onscreen(report({5})));
+  EXPECT_EQ(screen, clearsequence + countprompt + prompts(1) + crlf(report({5})));
 }
 
 // Standard input closed: the terminal that the clearing is written to is opened as descriptor

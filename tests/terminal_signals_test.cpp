@@ -2,15 +2,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <sys/ioctl.h>
-
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,9 +17,12 @@
 #include "dialoguetext.hpp"
 #include "programcommand.hpp"
 #include "ptyio.hpp"
+#include "rowname.hpp"
 #include "terminalsession.hpp"
 
 namespace {
+
+using rows::operator<<;
 
 class EndingSignal : public Terminal, public testing::WithParamInterface<int> {};
 
@@ -82,8 +84,6 @@ TEST_F(Terminal, ASignalTheCallerIgnoredStaysIgnoredDuringTheWait) {
   EXPECT_TRUE(modeunchanged());
 }
 
-
-
 // An ending signal that arrives while another one's handler runs waits for it: the program
 // restores the mode once and ends by the signal it was handling. Both are sent while it is
 // stopped, so that they arrive together when it goes on; the lower-numbered one comes first.
@@ -119,10 +119,6 @@ struct hangup {
   bool afterthekey = false;  // the line goes right after the key, while the drain runs
 };
 
-std::ostream& operator<<(std::ostream& out, const hangup& h) {
-  return out << h.name;
-}
-
 class HangUp : public Terminal, public testing::WithParamInterface<hangup> {};
 
 TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
@@ -151,15 +147,15 @@ TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
   EXPECT_EQ(WEXITSTATUS(status), h.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hangups, HangUp,
-    testing::Values(hangup{"windowclosed", false, nullptr, 128 + SIGHUP},
-                    hangup{"windowclosedunderNohup", false, ignorehangups, 0},
-                    hangup{"linedropped", true, nullptr, 128 + SIGHUP},
-                    hangup{"linedroppedunderNohup", true, ignorehangups, 0},
-                    // the drain ends at once too, not at its limit
-                    hangup{"linedroppedafterthekeyunderNohup", true, ignorehangups, 0, true}),
-    [](const testing::TestParamInfo<hangup>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hangups, HangUp,
+                         testing::Values(hangup{"windowclosed", false, nullptr, 128 + SIGHUP},
+                                         hangup{"windowclosedunderNohup", false, ignorehangups, 0},
+                                         hangup{"linedropped", true, nullptr, 128 + SIGHUP},
+                                         hangup{"linedroppedunderNohup", true, ignorehangups, 0},
+                                         // the drain ends at once too, not at its limit
+                                         hangup{"linedroppedafterthekeyunderNohup", true,
+                                                ignorehangups, 0, true}),
+                         byname());
 
 }  // namespace
 

@@ -21,9 +21,6 @@ inline const std::string reportend = reportending();
 // How long each wait for a state may take: far longer than any takes on a loaded machine.
 inline constexpr int deadlineseconds = 10;
 
-// Text as the terminal shows it: each line feed goes out as a carriage return and a line feed.
-std::string onscreen(const std::string& text);
-
 // Whether two modes are the same in every flag word and control character.
 bool samemode(const termios& a, const termios& b);
 

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "rowname.hpp"
+
 namespace {
+
+using rows::operator<<;
 
 using skipper = const char* (*)(const char*, const char*);
 
@@ -19,10 +23,6 @@ struct run {
   skipper skip;
   std::string members;  // bytes that continue the run
 };
-
-std::ostream& operator<<(std::ostream& out, const run& r) {
-  return out << r.name;
-}
 
 class TextRun : public testing::TestWithParam<run> {};
 
@@ -90,9 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, TextRun,
                          testing::Values(run{"whitespace", numtext::skipwhitespace, " \t\n\v\f\r"},
                                          run{"digits", numtext::skipdigits, "0123456789"},
                                          run{"zeros", numtext::skipzeros, "0"}),
-                         [](const testing::TestParamInfo<run>& row) {
-                           return std::string(row.param.name);
-                         });
+                         byname());
 
 // Every byte against the C library's classes in the "C" locale, an independent statement of
 // what a digit and white space are.

@@ -71,9 +71,8 @@ std::vector<std::string> faulting(const std::string& call, const std::string& fa
   const std::size_t colon = call.find(':');
   const std::string name = call.substr(0, colon);
   std::vector<std::string> words = strace(apart, "/dev/null");
-  for (const std::string& word :
-       {std::string("-e"), "trace=" + name, std::string("-e"),
-        "inject=" + name + ":" + fault + call.substr(colon)}) {
+  for (const std::string& word : {std::string("-e"), "trace=" + name, std::string("-e"),
+                                  "inject=" + name + ":" + fault + call.substr(colon)}) {
     words.push_back(word);
   }
   return words;

@@ -15,11 +15,14 @@
 #include "dialoguetext.hpp"
 #include "platform/waitburst.hpp"
 #include "ptyio.hpp"
+#include "rowname.hpp"
 #include "runprogram.hpp"
 #include "sharedinput.hpp"
 #include "tempfile.hpp"
 
 namespace {
+
+using rows::operator<<;
 
 // Wine draws the count prompt without the blank that ends it.
 const std::string countpromptshown = countprompt.substr(0, countprompt.find_last_not_of(' ') + 1);
@@ -105,10 +108,6 @@ struct finalkey {
   int status;  // the exit status as Wine reports it: the low byte of the Windows one
 };
 
-std::ostream& operator<<(std::ostream& out, const finalkey& k) {
-  return out << k.name;
-}
-
 class WineConsole : public WineRun, public testing::WithParamInterface<finalkey> {};
 
 TEST_P(WineConsole, WaitsForOneKeyWithoutEchoAfterTheReport) {
@@ -141,9 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, WineConsole,
                          testing::Values(finalkey{"letter", "q", 0}, finalkey{"up", "\x1b[A", 0},
                                          finalkey{"eacute", "\xc3\xa9", 0},
                                          finalkey{"ctrlc", "\x03", 0x3a}),
-                         [](const testing::TestParamInfo<finalkey>& row) {
-                           return std::string(row.param.name);
-                         });
+                         byname());
 
 // The clearing leaves nothing of what was on the screen: no character on any row, no colour.
 // The check, a Windows program built beside the executable, fills every cell, clears the screen
@@ -171,10 +168,6 @@ struct waitending {
   std::string typed;  // then typed at the console
   const char* status;
 };
-
-std::ostream& operator<<(std::ostream& out, const waitending& w) {
-  return out << w.name;
-}
 
 // Wine draws blanks as cursor moves, which `text` drops: texts are compared without blanks.
 std::string unblanked(std::string shown) {
@@ -224,9 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, WaitLeavesBehind,
                                          waitending{"ctrlbreak", "ctrlbreak", "", "0xc000013a"},
                                          waitending{"consoleclosed", "close", "", "0xc000013a"},
                                          waitending{"nonkeyrecords", "events", "", "0x00000000"}),
-                         [](const testing::TestParamInfo<waitending>& row) {
-                           return std::string(row.param.name);
-                         });
+                         byname());
 
 // With the output on the console, a file on standard input is still read as the bytes it
 // holds, and the next program reads it from where the program stopped: the console's rules
@@ -255,10 +246,6 @@ struct typedafter {
   std::string keys;  // typed at the wait: the key, then the rest of a burst 30 ms later
   int milliseconds;  // then this long before the line
 };
-
-std::ostream& operator<<(std::ostream& out, const typedafter& t) {
-  return out << t.name;
-}
 
 class NextReader : public WineRun, public testing::WithParamInterface<typedafter> {};
 
@@ -293,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
     Typing, NextReader,
     testing::Values(typedafter{"afterakey", "k", 4 * platform::keypausemilliseconds},
                     typedafter{"afteraburst", "kx\r", 2 * platform::pastepausemilliseconds}),
-    [](const testing::TestParamInfo<typedafter>& row) { return std::string(row.param.name); });
+    byname());
 
 // A console that never goes quiet (a key held down, repeating every 50 ms) holds the wait no
 // longer than the drain's limit.
