@@ -1,6 +1,6 @@
 // In a Windows console: runs the program given on the command line as the console's user would,
 // and reports what its final wait leaves behind. Once the wait has begun (line input off), it
-// does what its second argument names:
+// writes "wait begun" and does what its second argument names:
 //   typed      nothing: what ends the wait is typed at the console
 //   ctrlbreak  delivers Ctrl-Break to the program, as the console delivers it
 //   close      delivers the console's closing to the program, likewise
@@ -102,6 +102,9 @@ int wmain(int argc, wchar_t** argv) {
   while (WaitForSingleObject(program.hProcess, 10) == WAIT_TIMEOUT &&
          GetConsoleMode(input, &mode) && (mode & ENABLE_LINE_INPUT) != 0) {
   }
+  // For what is typed at the console: only now does it reach the wait.
+  std::printf("wait begun\n");
+  std::fflush(stdout);
   if (ctrlbreak || closed) {
     // As the console delivers its events: a thread of the program's, started at the system's
     // control routine, which is at the same address in every process.

@@ -75,7 +75,12 @@ bool readsome(int fd, std::string& seen, int timeout) {
   if (::select(fd + 1, &ready, nullptr, nullptr, &wait) <= 0) return false;
   char buffer[4096];
   const ssize_t got = ::read(fd, buffer, sizeof buffer);
-  if (got <= 0) return false;
+  if (got <= 0) {
+    // A master whose terminal no process has open yet (or any more) reads as an error at once:
+    // the time is waited out all the same, so that a loop of reads lasts as long as it says.
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
+    return false;
+  }
   seen.append(buffer, static_cast<std::size_t>(got));
   return true;
 }

@@ -16,7 +16,8 @@ bool openterminal(int& master, int& slave);
 // process could be had. Built on the POSIX calls alone, which every system has, unlike forkpty.
 pid_t forkonterminal(int& master);
 
-// Appends what arrives on `fd` within `timeout` milliseconds; false when nothing did.
+// Appends what arrives on `fd` within `timeout` milliseconds; false when nothing did, after the
+// timeout, also when `fd` cannot be read.
 bool readsome(int fd, std::string& seen, int timeout);
 
 // Reads from `fd` until `text` is in `seen` once `filter` has been applied to it, for `seconds`

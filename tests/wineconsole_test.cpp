@@ -65,6 +65,18 @@ class WineRun : public testing::Test {
     }
   }
 
+  // Runs the program under cmd, from the program's own folder and by its name, followed by
+  // `after` on cmd's command line: Wine would pass a quoted path on to cmd in quotes cmd does
+  // not take. Call it inside ASSERT_NO_FATAL_FAILURE, like `run`.
+  void runundercmd(const std::string& after) {
+    std::vector<std::string> command = programcommand();
+    const std::string path = command.back();
+    const std::size_t slash = path.rfind('/');
+    command.back() = "cmd";
+    command.insert(command.end(), {"/c", path.substr(slash + 1) + " " + after});
+    ASSERT_NO_FATAL_FAILURE(run(command, path.substr(0, slash)));
+  }
+
   // Answers the count prompt with 0 once the console is set up, so that the report and the
   // wait follow at once. Call it inside ASSERT_NO_FATAL_FAILURE, like `run`.
   void runtothewait() {
@@ -86,7 +98,8 @@ class WineRun : public testing::Test {
 
   // Waits up to `seconds` for the run to end, reading what it shows; whether it ended.
   bool ends(int seconds) {
-    for (int i = 0; i < seconds * 20 && status == -1; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (status == -1 && std::chrono::steady_clock::now() < deadline) {
       readsome(master, screen, 50);
       int got = 0;
       if (::waitpid(pid, &got, WNOHANG) == pid) status = got;
@@ -175,6 +188,11 @@ std::string unblanked(std::string shown) {
   return shown;
 }
 
+// The screen's text without blanks.
+std::string shown(const std::string& screen) {
+  return unblanked(text(screen));
+}
+
 // The path Windows programs under Wine know a file of this system by: on the drive Z:, which
 // Wine's prefix maps to the root.
 std::string windowspath(std::string path) {
@@ -195,20 +213,23 @@ TEST_P(WaitLeavesBehind, TheConsolesModeAndOnlyAKeyPressEndsTheWait) {
   command.insert(command.end(), {windowspath(program), w.check});
   ASSERT_NO_FATAL_FAILURE(run(command));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
+  // What is typed goes in once the wait has begun, as the check sees it: typed before, Ctrl-C
+  // would find the console still in line mode.
+  ASSERT_TRUE(readuntil(master, screen, "waitbegun", 30, shown)) << text(screen);
   if (!w.typed.empty()) {
     ASSERT_TRUE(writeall(master, w.typed.data(), w.typed.size()));
   }
   ASSERT_TRUE(ends(40)) << "the check did not end; the screen showed:\n" << text(screen);
-  const std::string shown = unblanked(text(screen));
+  const std::string seen = shown(screen);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 3) {
     GTEST_SKIP() << "no control event can be delivered to a process here";
   }
   EXPECT_EQ(WEXITSTATUS(status), 0) << text(screen);
-  EXPECT_EQ(shown.find("notakeypress"), std::string::npos) << text(screen);
-  EXPECT_NE(shown.find(unblanked(std::string("status ") + w.status)), std::string::npos)
+  EXPECT_EQ(seen.find("notakeypress"), std::string::npos) << text(screen);
+  EXPECT_NE(seen.find(unblanked(std::string("status ") + w.status)), std::string::npos)
       << text(screen);
-  EXPECT_NE(shown.find("modekept"), std::string::npos) << text(screen);
+  EXPECT_NE(seen.find("modekept"), std::string::npos) << text(screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, WaitLeavesBehind,
@@ -241,31 +262,26 @@ INSTANTIATE_TEST_SUITE_P(Files, OutputOnTheConsole, testing::ValuesIn(sharedinpu
 // What is typed at the final wait and soon after, and what of it cmd's next reader (`set /p`)
 // gets: a burst of keys goes with the final key, and a line typed once the console has been
 // quiet for the pause reaches the next reader.
+struct piece {
+  std::string keys;
+  int milliseconds;  // then this long before what follows
+};
+
 struct typedafter {
   const char* name;
-  std::string keys;  // typed at the wait: the key, then the rest of a burst 30 ms later
-  int milliseconds;  // then this long before the line
+  std::vector<piece> pieces;  // typed at the wait, the first key first; then the line
 };
 
 class NextReader : public WineRun, public testing::WithParamInterface<typedafter> {};
 
 TEST_P(NextReader, GetsOnlyTheLineTypedAfterTheWait) {
   const typedafter& t = GetParam();
-  // cmd runs the program by its name from its own folder, whatever that folder's path holds:
-  // Wine would pass a quoted path on to cmd in quotes cmd does not take.
-  std::vector<std::string> command = programcommand();
-  const std::string path = command.back();
-  const std::size_t slash = path.rfind('/');
-  command.back() = "cmd";
-  command.insert(command.end(), {"/c", path.substr(slash + 1) + " & set /p next= & echo [%next%]"});
-  ASSERT_NO_FATAL_FAILURE(run(command, path.substr(0, slash)));
+  ASSERT_NO_FATAL_FAILURE(runundercmd("& set /p next= & echo [%next%]"));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
-  ASSERT_TRUE(writeall(master, t.keys.data(), 1));
-  if (t.keys.size() > 1) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    ASSERT_TRUE(writeall(master, t.keys.data() + 1, t.keys.size() - 1));
+  for (const piece& p : t.pieces) {
+    ASSERT_TRUE(writeall(master, p.keys.data(), p.keys.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(p.milliseconds));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(t.milliseconds));
   ASSERT_TRUE(writeall(master, "done\r", 5));
   ASSERT_TRUE(ends(10)) << "cmd did not end; the screen showed:\n" << text(screen);
   EXPECT_NE(text(screen).find("[done]"), std::string::npos)
@@ -274,13 +290,41 @@ TEST_P(NextReader, GetsOnlyTheLineTypedAfterTheWait) {
 }
 
 // One key waits for the key's pause only: a line typed at four times that reaches the next
-// reader. Two keys make a burst, which waits for the paste's pause: after twice that, the line
-// goes to the next reader, and the burst's rest does not.
+// reader. A second key soon after the first makes a burst, or a paste, which waits for the
+// paste's pause: after twice that, the line goes to the next reader, and the rest does not,
+// however many of the console's records it takes, and when it goes on more slowly than the
+// key's pause.
 INSTANTIATE_TEST_SUITE_P(
     Typing, NextReader,
-    testing::Values(typedafter{"afterakey", "k", 4 * platform::keypausemilliseconds},
-                    typedafter{"afteraburst", "kx\r", 2 * platform::pastepausemilliseconds}),
+    testing::Values(
+        typedafter{"afterakey", {{"k", 4 * platform::keypausemilliseconds}}},
+        typedafter{"afteraburst", {{"k", 30}, {"x\r", 2 * platform::pastepausemilliseconds}}},
+        typedafter{"afterapasteofmanyrecords",
+                   {{"k", 30}, {std::string(100, 'x'), 2 * platform::pastepausemilliseconds}}},
+        typedafter{"afteraslowpaste",
+                   {{"k", platform::keypausemilliseconds / 2},
+                    {"x", 3 * platform::keypausemilliseconds},
+                    {"yz\r", 2 * platform::pastepausemilliseconds}}}),
     byname());
+
+// Piped from a Windows program, whose pipe ends with an error that means its end
+// (ERROR_BROKEN_PIPE): the last mark, which runs to that end, is read, and the run ends as a
+// complete one. The check beside the executable is that program.
+TEST_F(WineRun, InputPipedFromAWindowsProgramIsReadToItsEnd) {
+  if (::access(MARKREPORT_PIPECHECK, R_OK) != 0) {
+    GTEST_SKIP() << MARKREPORT_PIPECHECK << " is not built (the Windows build's pipedinputcheck)";
+  }
+  std::vector<std::string> command = programcommand();
+  const std::string program = command.back();
+  command.back() = MARKREPORT_PIPECHECK;
+  command.insert(command.end(), {windowspath(program), "2 70 80"});
+  ASSERT_NO_FATAL_FAILURE(run(command));
+  ASSERT_TRUE(ends(30)) << "the check did not end; the screen showed:\n" << text(screen);
+  const std::string average = report({70, 80});
+  EXPECT_NE(shown(screen).find(average.substr(0, average.find('\n'))), std::string::npos)
+      << text(screen);
+  EXPECT_NE(shown(screen).find("status0x00000000"), std::string::npos) << text(screen);
+}
 
 // A console that never goes quiet (a key held down, repeating every 50 ms) holds the wait no
 // longer than the drain's limit.
