@@ -1,5 +1,5 @@
-// Reading reals relies on every single-precision operation rounding once, to nearest, ties to
-// even. A target that evaluates float expressions in a wider format (the x87
+// Reading reals and the statistics rely on every single-precision operation rounding once, to
+// nearest, ties to even. A target that evaluates float expressions in a wider format (the x87
 // unit of 32-bit x86 without SSE2, FLT_EVAL_METHOD 2) would round twice and compute other
 // values, so it fails to build instead.
 #pragma once

@@ -1,13 +1,7 @@
 #include "report/statistics.hpp"
 
-#include <cfloat>
-
-// The sum, the average and the shares are single-precision operations, each to be rounded once.
-// A target that evaluates float expressions in a wider format (the x87 unit of 32-bit x86
-// without SSE2) would round twice and report other values, so it fails to build instead.
-static_assert(FLT_EVAL_METHOD == 0,
-              "float operations must round once to float: on 32-bit x86 build with -msse2 "
-              "-mfpmath=sse");
+// The sum, the average and the shares are single-precision operations, each rounded once.
+#include "numtext/floatrounding.hpp"
 
 namespace {
 
