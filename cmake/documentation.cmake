@@ -17,8 +17,26 @@ markreport_constant(platform/waitburst.hpp pastepausemilliseconds pastepausemill
 markreport_constant(platform/waitburst.hpp drainlimit drainlimitseconds)
 markreport_constant(report/marktable.hpp markcapacity markcapacity)
 
-# The manual page, with the version from project() and those figures: installed compressed
-# where manual pages live, and as plain text for the Windows package.
+# The times of the last commit (markreport_lastcommit, in seconds) and of the last commit that
+# changed the manual (its date); empty outside a clone, where the manual's file gives its date.
+find_package(Git QUIET)
+set(markreport_lastcommit "")
+set(manualdate "")
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE markreport_lastcommit
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%cd --date=format:%Y-%m-%d
+    -- doc/markreport.1.in
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE manualdate
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT manualdate)
+  file(TIMESTAMP ${PROJECT_SOURCE_DIR}/doc/markreport.1.in manualdate "%Y-%m-%d" UTC)
+endif()
+
+# The manual page, with the version from project(), its date and those figures: installed
+# compressed where manual pages live, and as plain text for the Windows package.
 configure_file(doc/markreport.1.in ${CMAKE_BINARY_DIR}/markreport.1 @ONLY)
 
 find_program(MANDOC mandoc)

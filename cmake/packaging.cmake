@@ -3,9 +3,10 @@
 # CPackSourceConfig.cmake) of the project's own files.
 
 if(WIN32)
-  # Everything at the top of the ZIP, beside the executable.
+  # Everything at the top of the ZIP, beside the executable, with a text for its users.
   install(TARGETS markreport RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES packaging/README-windows.txt DESTINATION . RENAME README.txt)
+  install(FILES LICENSE DESTINATION .)
 else()
   install(TARGETS markreport RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/markreport)
@@ -53,5 +54,14 @@ set(insource "^${sourcefolder}/(.*/)?")
 set(CPACK_SOURCE_IGNORE_FILES
   "${insource}\\\\.git/" "${insource}\\\\.git$" "${insource}build[^/]*/"
   "${insource}_CPack_Packages/" "\\\\.deb$" "\\\\.zip$" "\\\\.tar\\\\.gz$" "~$" "\\\\.swp$")
+
+# Every file in the archives dated by the last commit (unless SOURCE_DATE_EPOCH says otherwise),
+# as in the Debian package, so that two builds of one commit give the same bytes. CPack reads
+# the date when it runs, from its project configuration file.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackDates.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+  "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND \"${markreport_lastcommit}\")\n"
+  "  set(ENV{SOURCE_DATE_EPOCH} ${markreport_lastcommit})\n"
+  "endif()\n")
 
 include(CPack)
