@@ -48,6 +48,7 @@ elseif(GROFF)
 endif()
 
 if(WIN32)
+  add_feature_info(plain-text-manual plaintextmanual "mandoc: Debian package mandoc")
   if(plaintextmanual)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/markreport.txt
       COMMAND ${CMAKE_COMMAND} "-DFORMATTER=${plaintextmanual}"
@@ -56,8 +57,6 @@ if(WIN32)
       VERBATIM)
     add_custom_target(manualpage ALL DEPENDS ${CMAKE_BINARY_DIR}/markreport.txt)
     install(FILES ${CMAKE_BINARY_DIR}/markreport.txt DESTINATION .)
-  else()
-    list(APPEND markreport_left_out "the plain-text manual (Debian package mandoc)")
   endif()
 else()
   # gzip -n keeps the name and time out, so the bytes depend on the text alone.

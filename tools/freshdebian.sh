@@ -79,7 +79,7 @@ printf '%s\n' "$output" | grep -q 'Average=75' || { printf '%s\n' "$output"; exi
 # Only a compiler and CMake were there: the first command must have installed fast_float itself.
 printf '%s\n' "$output" | grep 'libfast-float-dev' ||
   { echo "the first command did not install libfast-float-dev"; exit 1; }
-printf '%s\n' "$output" | grep 'Not built' || true
+printf '%s\n' "$output" | grep -A8 'Not built' || true
 
 echo "== second command, as $user in $userclone: $second"
 inchroot "$user" "cd '$userclone' && $second" > "$work/second.log" 2>&1 ||
