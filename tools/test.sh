@@ -16,4 +16,4 @@ jobs=$(nproc 2> /dev/null || echo 2)
 cmake -S . -B "$build" "$@"
 cmake --build "$build" -j "$jobs"
 # The tests mostly wait on terminals and processes: four run at once for each core.
-ctest --test-dir "$build" --output-on-failure -j "$((4 * jobs))"
+ctest --test-dir "$build" --output-on-failure -j "$((4 * jobs))" --output-junit junit.xml

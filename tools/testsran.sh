@@ -1,8 +1,8 @@
 #!/bin/sh
-# Prints the tests that the last ctest run in BUILD_FOLDER ran, by name, one a line, sorted (two
-# long names that ctest shortens alike stand twice); with --skipped, only those that skipped,
-# each as "NAME: REASON" (the reason the test gave). Two runs that ran the same tests print the
-# same names, whatever folder or account they ran in.
+# Prints the tests that the last test run in BUILD_FOLDER ran, by name, one a line, sorted; with
+# --skipped, only those that skipped, each as "NAME: REASON" (the reason the test gave). Two runs
+# that ran the same tests print the same names, whatever folder or account they ran in. It reads
+# the run's JUnit report, BUILD_FOLDER/junit.xml, which `ctest --output-junit junit.xml` writes.
 # Usage: tools/testsran.sh [--skipped] BUILD_FOLDER
 set -eu
 skipped=no
@@ -10,18 +10,25 @@ if [ "${1:-}" = --skipped ]; then
   skipped=yes
   shift
 fi
-log=$1/Testing/Temporary/LastTest.log
-[ -f "$log" ] || { echo "testsran.sh: no test run is recorded in $1" >&2; exit 1; }
-# Each test's record starts "N/M Test: NAME"; GoogleTest writes a skip as "FILE:LINE: Skipped"
-# with the reason on the next line, and tests/install_test.sh as "skipped: REASON".
+report=$1/junit.xml
+[ -f "$report" ] || { echo "testsran.sh: no JUnit report of a test run in $1" >&2; exit 1; }
+# Each test is a <testcase name="NAME" ...>; what it printed follows. A skip shows there as
+# GoogleTest's "FILE:LINE: Skipped", with the reason on the next line, under the "[ RUN ] TEST"
+# of the test that skipped (one of many, where one entry runs a whole test executable, as under
+# an emulator), or as tests/install_test.sh's "skipped: REASON".
 awk -v skipped="$skipped" '
-  /^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0; names[name]++; next }
-  /: Skipped$/ { getline; reason[name] = $0; next }
-  /^skipped: / { sub(/^skipped: /, ""); reason[name] = $0 }
-  /^Test Pass Reason:$/ { getline; if ($0 ~ /^Skip/ && !(name in reason)) reason[name] = "" }
-  END {
-    for (name in names) {
-      if (skipped == "no") for (i = 0; i < names[name]; i++) print name
-      else if (name in reason) print name ": " reason[name]
-    }
-  }' "$log" | LC_ALL=C sort
+  function unescaped(text) {
+    gsub(/&lt;/, "<", text); gsub(/&gt;/, ">", text); gsub(/&quot;/, "\"", text)
+    gsub(/&apos;/, "\047", text); gsub(/&amp;/, "\\&", text)
+    return text
+  }
+  /<testcase name="/ {
+    name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name); name = unescaped(name)
+    if (skipped == "no") print name
+    next
+  }
+  /\[ RUN      \] / { name = $0; sub(/.*\[ RUN      \] /, "", name); next }
+  /: Skipped$/ { getline; reason[name] = unescaped($0); next }
+  /^skipped: / { line = $0; sub(/^skipped: /, "", line); reason[name] = unescaped(line) }
+  END { if (skipped == "yes") for (name in reason) print name ": " reason[name] }
+' "$report" | LC_ALL=C sort
