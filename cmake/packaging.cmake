@@ -1,6 +1,5 @@
 # Installing, and the packages: a Debian package (cpack -G DEB) from a Linux build, a ZIP
-# (cpack -G ZIP) from the Windows build, and a source archive (cpack --config
-# CPackSourceConfig.cmake) of the project's own files.
+# (cpack -G ZIP) from the Windows build, and a source archive of the project's own files.
 
 if(WIN32)
   # Everything at the top of the ZIP, beside the executable, with a text for its users.
@@ -43,17 +42,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries a dynamically linked executable needs become the package's dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME markreport-${PROJECT_VERSION})
-# Only the project's own files: no build folder, package, version control or editor state. The
-# patterns meet whole paths, so those for folders start at the source folder, whose own path may
-# hold anything (a user's folder "builds", say): its characters are escaped, and every backslash
-# is doubled, as the pattern passes through CPack's configuration file.
-string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\\\\\1" sourcefolder "${CMAKE_SOURCE_DIR}")
-set(insource "^${sourcefolder}/(.*/)?")
-set(CPACK_SOURCE_IGNORE_FILES
-  "${insource}\\\\.git/" "${insource}\\\\.git$" "${insource}build[^/]*/"
-  "${insource}_CPack_Packages/" "\\\\.deb$" "\\\\.zip$" "\\\\.tar\\\\.gz$" "~$" "\\\\.swp$")
+# No source package from CPack, whose patterns would have to name everything that is not the
+# project's: the source archive is git's, of the files it tracks (`--target sourcearchive`).
+set(CPACK_SOURCE_GENERATOR "")
+if(GIT_FOUND)
+  add_custom_target(sourcearchive
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+      --prefix=markreport-${PROJECT_VERSION}/
+      -o ${CMAKE_BINARY_DIR}/markreport-${PROJECT_VERSION}.tar.gz HEAD
+    COMMENT "The source archive: the files of the last commit"
+    VERBATIM)
+endif()
 
 # Every file in the archives dated by the last commit (unless SOURCE_DATE_EPOCH says otherwise),
 # as in the Debian package, so that two builds of one commit give the same bytes. CPack reads
