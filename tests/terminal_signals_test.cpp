@@ -161,21 +161,46 @@ INSTANTIATE_TEST_SUITE_P(Hangups, HangUp,
 
 namespace {
 
-// The window closed while the user types, with hang-ups ignored and the output going elsewhere
-// (`trap '' HUP; markreport > report.txt`): the terminal can no longer be read, which is not the
-// end of the input.
-TEST_F(Terminal, AWindowClosedAtAPromptUnderNohupIsAReadError) {
+// The terminal going away while the user types, with hang-ups ignored and the output going
+// elsewhere (`trap '' HUP; markreport > report.txt`): a closed window leaves a terminal that
+// cannot be read, an error, where a line that hangs up reads as the end of the input.
+struct goneatprompt {
+  const char* name;
+  bool modemdrop;
+  int status;
+};
+
+class GoneAtAPrompt : public Terminal, public testing::WithParamInterface<goneatprompt> {};
+
+TEST_P(GoneAtAPrompt, UnderNohupEndsTheDialogueWithTheManualsStatus) {
+  const goneatprompt& g = GetParam();
   ASSERT_NO_FATAL_FAILURE(start(launch::outputpipe, ignorehangups));
   std::string output;
   ASSERT_TRUE(readuntil(pipeout, output, countprompt, deadlineseconds)) << output;
   type("2\n70\n");
   ASSERT_TRUE(readuntil(pipeout, output, prompt(2), deadlineseconds)) << output;
-  ::close(master);
-  master = -1;
-  EXPECT_TRUE(endswith(2));
+  if (g.modemdrop) {
+#if defined(TIOCVHANGUP)
+    if (::ioctl(slave, TIOCVHANGUP) != 0) {
+      GTEST_SKIP() << "a terminal line cannot be hung up here: " << std::strerror(errno)
+                   << (errno == EPERM ? " (it needs root)" : "");
+    }
+#else
+    GTEST_SKIP() << "this system has no call that hangs up a terminal line";
+#endif
+  } else {
+    ::close(master);
+    master = -1;
+  }
+  EXPECT_TRUE(endswith(g.status));
   while (readsome(pipeout, output, 100)) {
   }
   EXPECT_EQ(output, wholerun({70, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Hangups, GoneAtAPrompt,
+                         testing::Values(goneatprompt{"windowclosed", false, 2},
+                                         goneatprompt{"linedropped", true, 1}),
+                         byname());
 
 }  // namespace
