@@ -18,6 +18,7 @@
 #include <cwchar>
 
 #include "platform/waitburst.hpp"
+#include "programstatus_windows.hpp"
 
 namespace {
 
@@ -132,14 +133,7 @@ int wmain(int argc, wchar_t** argv) {
     DWORD written = 0;
     WriteConsoleInputW(input, key, 2, &written);
   }
-  if (WaitForSingleObject(program.hProcess, 30000) != WAIT_OBJECT_0) {
-    std::printf("the program did not end\n");
-    TerminateProcess(program.hProcess, 1);
-    return 1;
-  }
-  DWORD status = 0;
-  GetExitCodeProcess(program.hProcess, &status);
-  std::printf("status 0x%08lx\n", status);
+  if (!reportstatus(program.hProcess)) return 1;
   DWORD after = 0;
   GetConsoleMode(input, &after);
   if (after == before) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "programstatus_windows.hpp"
+
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) {
     std::printf("usage: pipedinputcheck PROGRAM TEXT\n");
@@ -38,13 +40,5 @@ int wmain(int argc, wchar_t** argv) {
   DWORD written = 0;
   WriteFile(writeend, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   CloseHandle(writeend);
-  if (WaitForSingleObject(program.hProcess, 30000) != WAIT_OBJECT_0) {
-    std::printf("the program did not end\n");
-    TerminateProcess(program.hProcess, 1);
-    return 1;
-  }
-  DWORD status = 0;
-  GetExitCodeProcess(program.hProcess, &status);
-  std::printf("\nstatus 0x%08lx\n", status);
-  return 0;
+  return reportstatus(program.hProcess) ? 0 : 1;
 }

@@ -27,13 +27,7 @@ class ContinuedInTheBackground : public Terminal, public testing::WithParamInter
 TEST_P(ContinuedInTheBackground, TheWaitLeavesTheModeAloneUntilFg) {
   const bool outputredirected = GetParam();
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, outputredirected ? outputtonull : nullptr));
-  if (outputredirected) {
-    ASSERT_TRUE(shows(clearsequence)) << screen;
-    type("0\n");
-    ASSERT_TRUE(waitingforkey()) << screen;
-  } else {
-    ASSERT_NO_FATAL_FAILURE(runtothewait());
-  }
+  ASSERT_NO_FATAL_FAILURE(runtothewait(outputredirected));
   type("\x1a");
   ASSERT_TRUE(stopped()) << screen;
   ASSERT_TRUE(modeunchanged());
@@ -185,13 +179,7 @@ TEST_P(ModeSetWhileStopped, IsTakenOverByTheWaitAndPutBackAtItsEnd) {
   const stoppedchange& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(
       start(launch::foregroundjob, c.outputredirected ? outputtonull : nullptr));
-  if (c.outputredirected) {
-    ASSERT_TRUE(shows(clearsequence)) << screen;
-    type("0\n");
-    ASSERT_TRUE(waitingforkey()) << screen;
-  } else {
-    ASSERT_NO_FATAL_FAILURE(runtothewait());
-  }
+  ASSERT_NO_FATAL_FAILURE(runtothewait(c.outputredirected));
   type("\x1a");
   ASSERT_TRUE(stopped()) << screen;
   ASSERT_TRUE(modeunchanged());

@@ -85,9 +85,7 @@ TEST_F(Terminal, AKeyTypedAheadOfTheWaitAnswersIt) {
 // pieces, each within the key's pause, is taken whole, none of it left for the shell.
 TEST_F(Terminal, AKeyInPiecesIsTakenWholeWithTheOutputRedirected) {
   ASSERT_NO_FATAL_FAILURE(start(launch::direct, outputtonull));
-  ASSERT_TRUE(shows(clearsequence)) << screen;
-  type("0\n");
-  ASSERT_TRUE(waitingforkey()) << screen;
+  ASSERT_NO_FATAL_FAILURE(runtothewait(true));
   for (const char* piece : {"\x1b", "[1;5", "A"}) {
     type(piece);
     pause(platform::keypausemilliseconds / 2);

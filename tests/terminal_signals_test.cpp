@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -129,19 +128,8 @@ TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
     type("k");
     std::this_thread::sleep_for(std::chrono::milliseconds(30));  // taken, and the drain on
   }
-  if (h.modemdrop) {
-#if defined(TIOCVHANGUP)
-    if (::ioctl(slave, TIOCVHANGUP) != 0) {
-      GTEST_SKIP() << "a terminal line cannot be hung up here: " << std::strerror(errno)
-                   << (errno == EPERM ? " (it needs root)" : "");
-    }
-#else
-    GTEST_SKIP() << "this system has no call that hangs up a terminal line";
-#endif
-  } else {
-    ::close(master);
-    master = -1;
-  }
+  const std::string why = goaway(h.modemdrop);
+  if (!why.empty()) GTEST_SKIP() << why;
   const int status = finish();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), h.status);
@@ -179,19 +167,8 @@ TEST_P(GoneAtAPrompt, UnderNohupEndsTheDialogueWithTheManualsStatus) {
   ASSERT_TRUE(readuntil(pipeout, output, countprompt, deadlineseconds)) << output;
   type("2\n70\n");
   ASSERT_TRUE(readuntil(pipeout, output, prompt(2), deadlineseconds)) << output;
-  if (g.modemdrop) {
-#if defined(TIOCVHANGUP)
-    if (::ioctl(slave, TIOCVHANGUP) != 0) {
-      GTEST_SKIP() << "a terminal line cannot be hung up here: " << std::strerror(errno)
-                   << (errno == EPERM ? " (it needs root)" : "");
-    }
-#else
-    GTEST_SKIP() << "this system has no call that hangs up a terminal line";
-#endif
-  } else {
-    ::close(master);
-    master = -1;
-  }
+  const std::string why = goaway(g.modemdrop);
+  if (!why.empty()) GTEST_SKIP() << why;
   EXPECT_TRUE(endswith(g.status));
   while (readsome(pipeout, output, 100)) {
   }

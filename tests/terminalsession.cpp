@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -302,11 +303,28 @@ testing::AssertionResult Terminal::paste(const std::string& text, std::size_t pi
          << screen.substr(screen.size() - std::min<std::size_t>(screen.size(), 400));
 }
 
-void Terminal::runtothewait() {
-  ASSERT_TRUE(shows(countprompt)) << screen;
+void Terminal::runtothewait(bool outputredirected) {
+  ASSERT_TRUE(shows(outputredirected ? clearsequence : countprompt)) << screen;
   type("0\n");
-  ASSERT_TRUE(shows(reportend)) << screen;
+  if (!outputredirected) {
+    ASSERT_TRUE(shows(reportend)) << screen;
+  }
   ASSERT_TRUE(waitingforkey()) << screen;
+}
+
+std::string Terminal::goaway(bool linedrops) {
+  if (!linedrops) {
+    ::close(master);
+    master = -1;
+    return "";
+  }
+#if defined(TIOCVHANGUP)
+  if (::ioctl(slave, TIOCVHANGUP) == 0) return "";
+  return std::string("a terminal line cannot be hung up here: ") + std::strerror(errno) +
+         (errno == EPERM ? " (it needs root)" : "");
+#else
+  return "this system has no call that hangs up a terminal line";
+#endif
 }
 
 void Terminal::pause(int milliseconds) {

@@ -124,9 +124,14 @@ class Terminal : public testing::Test {
   // whatever mode a program left running on the terminal sets meanwhile.
   std::string leftoverinput();
 
-  // Answers the count prompt with 0, so that the report and the wait follow at once. Call it
+  // Answers the count prompt with 0, so that the report and the wait follow at once; with
+  // `outputredirected`, once the screen is cleared, for the screen shows nothing else. Call it
   // inside ASSERT_NO_FATAL_FAILURE, like `start`.
-  void runtothewait();
+  void runtothewait(bool outputredirected = false);
+
+  // The terminal goes away, as its window closes (the master side closed) or, with `linedrops`,
+  // as its line hangs up. Empty when it went; else why it cannot go that way here, for a skip.
+  std::string goaway(bool linedrops);
 
   // Polls `done` every 10 ms until it holds, within the deadline; whether it came.
   template <class Done>
