@@ -155,8 +155,7 @@ const std::string& whynoformatter() {
 const manual& themanual() {
   static const manual m([] {
     pipesetup setup;
-    const std::string command =
-        std::string("mandoc -T ascii -O width=1000 '") + MARKREPORT_MANUAL + "'";
+    const std::string command = "mandoc -T ascii -O width=1000 " + shellword(MARKREPORT_MANUAL);
     setup.shellcommand = command.c_str();
     return runprogram([](int) {}, setup).output;
   }());

@@ -24,21 +24,25 @@ inline std::vector<std::string> programcommand() {
   return words;
 }
 
-// The same as one line for `sh -c`, each word quoted, so that a path holding blanks, quotes or
-// `$` is taken as it is.
+// `word` quoted for `sh -c`, so that a path holding blanks, quotes or `$` is taken as it is.
+inline std::string shellword(const std::string& word) {
+  std::string quoted = "'";
+  for (const char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";  // end the quote, a quoted quote, quote again
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// The program's command as one line for `sh -c`, each word quoted.
 inline std::string programcommandline() {
   std::string line;
   for (const std::string& word : programcommand()) {
     if (!line.empty()) line += ' ';
-    line += '\'';
-    for (const char c : word) {
-      if (c == '\'') {
-        line += "'\\''";  // end the quote, a quoted quote, quote again
-      } else {
-        line += c;
-      }
-    }
-    line += '\'';
+    line += shellword(word);
   }
   return line;
 }

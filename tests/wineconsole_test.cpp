@@ -249,9 +249,9 @@ TEST_P(OutputOnTheConsole, TheNextProgramReadsTheFileFromWhereTheProgramStopped)
   const sharedinput& s = GetParam();
   const tempfile input(s.file);
   const tempfile left("");
-  ASSERT_NO_FATAL_FAILURE(
-      run({"/bin/sh", "-c",
-           "{ " + programcommandline() + "; cat > '" + left.path + "'; } < '" + input.path + "'"}));
+  ASSERT_NO_FATAL_FAILURE(run({"/bin/sh", "-c",
+                               "{ " + programcommandline() + "; cat > " + shellword(left.path) +
+                                   "; } < " + shellword(input.path)}));
   ASSERT_TRUE(ends(30)) << "the run did not end; the screen showed:\n" << text(screen);
   EXPECT_EQ(left.contents(), s.left);
 }
