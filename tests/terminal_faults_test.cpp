@@ -188,7 +188,7 @@ class FaultAtAStop : public Terminal, public testing::WithParamInterface<stopfau
       if (faulty && f.firststopinwaitmode && time == 1) {
         EXPECT_FALSE(hasmode(slave, before)) << "the fault did not take the restore away";
       } else {
-        EXPECT_TRUE(hasmode(slave, before)) << "stopped in the wait mode";
+        EXPECT_TRUE(modeunchanged()) << "stopped in the wait mode";
       }
       if (faulty && f.stopsatfg && time == 1) {
         ASSERT_TRUE(fg());

@@ -74,7 +74,7 @@ TEST_P(StopSignal, LeavesTheUsersModeAndFgWaitsAgain) {
       ASSERT_TRUE(sendsignal(program, stop.signo));
     }
     ASSERT_TRUE(stopped()) << screen;
-    EXPECT_TRUE(hasmode(slave, before)) << "stopped in the wait mode";
+    EXPECT_TRUE(modeunchanged()) << "stopped in the wait mode";
     ASSERT_TRUE(fg());
     EXPECT_TRUE(waitingforkey()) << screen;
   }
