@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialoguetext.hpp"
+#include "processstate.hpp"
 #include "programcommand.hpp"
 #include "ptyio.hpp"
 #include "rowname.hpp"
@@ -150,8 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Hangups, HangUp,
 namespace {
 
 // The terminal going away while the user types, with hang-ups ignored and the output going
-// elsewhere (`trap '' HUP; markreport > report.txt`): a closed window leaves a terminal that
-// cannot be read, an error, where a line that hangs up reads as the end of the input.
+// elsewhere (`trap '' HUP; markreport > report.txt`), while the program waits for the next
+// line: a closed window leaves that read unable to go on, an error, where a line that hangs up
+// reads as the end of the input. (A read that begins once the terminal has gone finds the end
+// either way.)
 struct goneatprompt {
   const char* name;
   bool modemdrop;
@@ -167,6 +170,8 @@ TEST_P(GoneAtAPrompt, UnderNohupEndsTheDialogueWithTheManualsStatus) {
   ASSERT_TRUE(readuntil(pipeout, output, countprompt, deadlineseconds)) << output;
   type("2\n70\n");
   ASSERT_TRUE(readuntil(pipeout, output, prompt(2), deadlineseconds)) << output;
+  // The prompt is written just before the read: once the program sleeps, it sleeps in that read.
+  ASSERT_TRUE(within([this] { return processstate(program) == 'S'; }));
   const std::string why = goaway(g.modemdrop);
   if (!why.empty()) GTEST_SKIP() << why;
   EXPECT_TRUE(endswith(g.status));
