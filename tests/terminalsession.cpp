@@ -180,7 +180,7 @@ testing::AssertionResult Terminal::fg() {
 
 bool Terminal::foreground() {
   return fg() &&
-         within([this] { return ::tcgetpgrp(master) == program && processstate(program) != 'T'; });
+         within([this] { return ::tcgetpgrp(master) == program && processstate(program) == 'S'; });
 }
 
 void Terminal::type(const std::string& text) {

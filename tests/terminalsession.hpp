@@ -79,8 +79,10 @@ class Terminal : public testing::Test {
   // The small shell's job control: `bg`, and `fg`.
   testing::AssertionResult bg();
   testing::AssertionResult fg();
-  // `fg`, then waits until the job runs in the foreground: the wait's mode may be on already,
-  // and a key typed before would go to the shell.
+  // `fg`, then waits until the job runs in the foreground and waits again (sleeps): the wait's
+  // mode may be on already, and a key typed before would go to the shell; a stop typed while the
+  // program is still coming back from the last one lands before its handler is back, and stops
+  // it as the system's default does, in whatever mode the terminal has.
   bool foreground();
 
   void type(const std::string& text);
