@@ -110,10 +110,9 @@ class Terminal : public testing::Test {
   bool modeunchanged();
 
   // Waits until the program is stopped, and when it runs as a job, until the shell has taken
-  // the terminal back, so that a `bg` or `fg` comes after that; whether so. Under a tracer the
-  // system shows the tracer's stops of a running program as stops too: what the stop leaves
-  // (the terminal's mode) is to be waited for, not read at once (`modeunchanged`); a stopped
-  // program changes nothing, so a mode that is wrong stays wrong.
+  // the terminal back, so that a `bg` or `fg` comes after that; whether so. The system shows a
+  // tracer's stops of a running program as stops too: the shell's taking the terminal back is
+  // what tells a job's own stop.
   bool stopped();
 
   // Whether the child has ended; its status is kept for `finish`.
