@@ -1,7 +1,8 @@
 #!/bin/sh
-# Sets up, builds and starts the program, and builds nothing else. On Debian it first installs what building needs and the
-# machine lacks, libfast-float-dev (the reader of reals), as root or through sudo; elsewhere it
-# names it. Usage: tools/run.sh [BUILD_FOLDER [CMAKE_OPTION...]]   (default folder: build)
+# Sets up, builds and starts the program, and builds nothing else. On Debian it first installs
+# what building needs and the machine lacks, libfast-float-dev (the reader of reals), as root or
+# through sudo; elsewhere it names it.
+# Usage: tools/run.sh [BUILD_FOLDER [CMAKE_OPTION...]]   (default folder: build)
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
