@@ -44,7 +44,8 @@ class Terminal : public testing::Test {
  protected:
   // `direct` runs the program as a terminal window's first program: it leads the terminal's
   // session, so its process group is orphaned and the kernel drops the stops sent to it.
-  // `inputpipe` reads `pipedinput` from a pipe, and `closedinput` starts with standard input
+  // `outputpipe` writes to a pipe (`pipeout`) and reads the terminal; `inputpipe` reads
+  // `pipedinput` from a pipe, and `closedinput` starts with standard input
   // closed and its output in a pipe (`pipeout`), each with the terminal still the controlling
   // one. A background job reads `pipedinput` and writes to a pipe, or with
   // `backgroundjobtoterminal` to the terminal. `foregroundjob` runs it as a job-control shell's
