@@ -25,8 +25,12 @@ istream cin{input.bytes(), &cout};
 }  // namespace numtext
 
 namespace platform {
-void clearscreen() {}
-void waitkey() {}
+bool clearscreen() {
+  return true;
+}
+bool waitkey() {
+  return true;
+}
 }  // namespace platform
 
 void resetconsole(std::string_view text) {

@@ -81,6 +81,8 @@ struct terminalhold {
   volatile sig_atomic_t active;
   // Whether the mode the program last put on the terminal is the wait's (1) or the user's (0).
   volatile sig_atomic_t waitmodeon;
+  // Whether the terminal refused the wait's mode (1).
+  volatile sig_atomic_t refused;
 };
 terminalhold hold;
 
@@ -104,15 +106,18 @@ bool inforeground(int fd) {
   return roleof(fd) != terminalrole::background;
 }
 
-// Sets `mode` on the terminal, only from the foreground; whether it was set. The stops are not
-// blocked meanwhile, so a move to the background in between stops the call (SIGTTOU) instead
-// of letting it through; it is made again once the process runs in the foreground.
-bool setmode(const struct termios& mode, int when) {
+// What came of a try to set the terminal's mode.
+enum class modeset { done, background, failed };
+
+// Sets `mode` on the terminal, only from the foreground. The stops are not blocked meanwhile, so
+// a move to the background in between stops the call (SIGTTOU) instead of letting it through;
+// it is made again once the process runs in the foreground.
+modeset setmode(const struct termios& mode, int when) {
   while (inforeground(STDIN_FILENO)) {
-    if (::tcsetattr(STDIN_FILENO, when, &mode) == 0) return true;
-    if (errno != EINTR) return false;
+    if (::tcsetattr(STDIN_FILENO, when, &mode) == 0) return modeset::done;
+    if (errno != EINTR) return modeset::failed;
   }
-  return false;
+  return modeset::background;
 }
 
 bool samemode(const struct termios& a, const struct termios& b) {
@@ -152,12 +157,18 @@ void adoptusermode(const struct termios& mode) {
   hold.waitmode = waitmodefor(mode);
 }
 
-void putwaitmode() {
-  if (setmode(hold.waitmode, TCSANOW)) hold.waitmodeon = 1;
+// Whether the mode could be set, or was left for later because the process runs in the
+// background.
+bool putwaitmode() {
+  const modeset result = setmode(hold.waitmode, TCSANOW);
+  if (result == modeset::done) hold.waitmodeon = 1;
+  return result != modeset::failed;
 }
 
-void putusermode(int when) {
-  if (setmode(hold.usermode, when)) hold.waitmodeon = 0;
+bool putusermode(int when) {
+  const modeset result = setmode(hold.usermode, when);
+  if (result == modeset::done) hold.waitmodeon = 0;
+  return result != modeset::failed;
 }
 
 // Whether `mode`, found on the terminal, is what SIGSTOP left behind: the wait's mode, which the
@@ -169,12 +180,13 @@ bool leftbystop(const struct termios& mode) {
 
 // The wait takes the terminal, from the foreground only: at its start and after every continue,
 // the user's mode being the one the terminal holds then, set with `stty` while the program was
-// stopped, say, whatever it is, unless the stop left it.
+// stopped, say, whatever it is, unless the stop left it. A mode the terminal refuses is noted:
+// the wait then reads in the user's mode, a line.
 void taketerminal() {
   if (hold.active == 0 || !inforeground(STDIN_FILENO)) return;
   struct termios now {};
   if (::tcgetattr(STDIN_FILENO, &now) == 0 && !leftbystop(now)) adoptusermode(now);
-  putwaitmode();
+  if (!putwaitmode()) hold.refused = 1;
 }
 
 void restorethenend(int signo) {
@@ -244,50 +256,89 @@ void releasesignals() {
   }
 }
 
-// The terminal went away during the wait: the program ends as the hang-up that goes with it
-// would end it, whichever of the two comes first. Where hang-ups are ignored, the wait ends.
-void hungup() {
+// Whether the terminal on `fd` has gone (its window closed, its line hung up): the system then
+// answers nothing about it. A read that fails on a terminal still there is another matter: a
+// background job's that the system refuses, say, or an I/O error.
+bool terminalgone(int fd) {
+  struct termios now {};
+  return ::tcgetattr(fd, &now) != 0;
+}
+
+// After a read at the wait found the end or failed: a terminal that has gone ends the program as
+// the hang-up that goes with it would end it, whichever of the two comes first (where hang-ups
+// are ignored, the wait ends as after a key); on a terminal still there the read failed. Whether
+// the wait may end as after a key.
+bool endofinput() {
+  if (!terminalgone(STDIN_FILENO)) return false;
   ::raise(SIGHUP);
+  return true;
 }
 
 // Takes one key press, then drops what follows it until the terminal has been quiet for the
 // pause, within the drain's limit: the rest of the key's bytes, and of a paste that arrives
-// within those bounds, never reach the next program.
-void takekey() {
+// within those bounds, never reach the next program. False when a read failed.
+bool takekey() {
   char bytes[drainbytes];
   long got = readdescriptor(STDIN_FILENO, bytes, sizeof bytes);
-  if (got <= 0) return hungup();  // no key can come
+  if (got <= 0) return endofinput();  // no key can come
   const auto limit = std::chrono::steady_clock::now() + drainlimit;
   std::size_t taken = static_cast<std::size_t>(got);
   while (std::chrono::steady_clock::now() < limit &&
          inputwithin(STDIN_FILENO, drainpause(taken > keybytes, limit))) {
     got = readdescriptor(STDIN_FILENO, bytes, sizeof bytes);
-    if (got <= 0) return;                                           // gone after the key
+    if (got <= 0) return endofinput();                              // after the key
     if (taken <= keybytes) taken += static_cast<std::size_t>(got);  // counted until a paste shows
+  }
+  return true;
+}
+
+// The end of the wait puts the user's mode back, dropping whatever is still pending, so that
+// nothing of the key reaches the next program; whether the terminal has it. In the background
+// (SIGSTOP, then `bg`) the terminal is the shell's and is left alone, but for the wait's own
+// mode, left on by the stop, which only the program can take off: the change is made anyway,
+// and the system stops the program for it (SIGTTOU) until it is brought back, or refuses it
+// where no shell can bring it back.
+bool giveterminalback() {
+  for (;;) {
+    const modeset result = setmode(hold.usermode, TCSAFLUSH);
+    if (result == modeset::done) {
+      hold.waitmodeon = 0;
+      return true;
+    }
+    if (result == modeset::failed) return false;
+    struct termios now {};
+    if (::tcgetattr(STDIN_FILENO, &now) != 0) return true;  // gone: there is nothing to put back
+    if (!leftbystop(now)) return true;                      // the shell's mode, or the user's
+    if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hold.usermode) == 0) {
+      hold.waitmodeon = 0;
+      return true;
+    }
+    if (errno != EINTR) return false;
   }
 }
 
 }  // namespace
 
-void clearscreen() {
+bool clearscreen() {
   if (outputisterminal()) {
-    if (inforeground(STDOUT_FILENO)) {
-      writedescriptor(STDOUT_FILENO, clearandhome, sizeof clearandhome - 1);
-    }
-    return;
+    if (!inforeground(STDOUT_FILENO)) return true;
+    return writedescriptor(STDOUT_FILENO, clearandhome, sizeof clearandhome - 1);
   }
   // Output is redirected: the control bytes go to the terminal, never into the output.
   const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (tty < 0) return;
-  if (inforeground(tty)) writedescriptor(tty, clearandhome, sizeof clearandhome - 1);
+  if (tty < 0) return true;  // no terminal to clear
+  const bool cleared =
+      !inforeground(tty) || writedescriptor(tty, clearandhome, sizeof clearandhome - 1);
   ::close(tty);
+  return cleared;
 }
 
-void waitkey() {
+bool waitkey() {
   struct termios mode {};
-  if (::tcgetattr(STDIN_FILENO, &mode) != 0) return;  // not a terminal: nothing to wait on
+  if (::tcgetattr(STDIN_FILENO, &mode) != 0) return true;  // not a terminal: nothing to wait on
   adoptusermode(mode);
   hold.waitmodeon = 0;
+  hold.refused = 0;
 
   // Handlers go in before the mode changes, so no signal can find the wait mode unguarded.
   catchsignals();
@@ -302,13 +353,13 @@ void waitkey() {
   ::sigprocmask(SIG_BLOCK, &continuing, &mask);
   taketerminal();
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-  takekey();
+  const bool keyread = takekey();
   // From here no handler takes the terminal again, and a stop before the restore leaves the
-  // user's mode as every stop does. The restore also drops whatever is still pending, so that
-  // nothing of the key reaches the next program.
+  // user's mode as every stop does.
   hold.active = 0;
-  putusermode(TCSAFLUSH);
+  const bool givenback = giveterminalback();
   releasesignals();
+  return keyread && givenback && hold.refused == 0;
 }
 
 }  // namespace platform

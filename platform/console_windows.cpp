@@ -50,36 +50,42 @@ bool anotherkeypress() {
 
 }  // namespace
 
-void clearscreen() {
+bool clearscreen() {
   // The console's own output, also when standard output is redirected.
   const HANDLE console =
       CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);
-  if (console == INVALID_HANDLE_VALUE) return;  // no console
+  if (console == INVALID_HANDLE_VALUE) return true;  // no console to clear
   CONSOLE_SCREEN_BUFFER_INFO screen;
-  if (GetConsoleScreenBufferInfo(console, &screen)) {
+  bool cleared = GetConsoleScreenBufferInfo(console, &screen) != 0;
+  if (cleared) {
     const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
     const COORD home = {0, 0};
     DWORD done = 0;
-    FillConsoleOutputCharacterW(console, L' ', cells, home, &done);
-    FillConsoleOutputAttribute(console, screen.wAttributes, cells, home, &done);
-    SetConsoleCursorPosition(console, home);
+    cleared = FillConsoleOutputCharacterW(console, L' ', cells, home, &done) &&
+              FillConsoleOutputAttribute(console, screen.wAttributes, cells, home, &done) &&
+              SetConsoleCursorPosition(console, home);
   }
   CloseHandle(console);
+  return cleared;
 }
 
-void waitkey() {
+bool waitkey() {
   waitinput = GetStdHandle(STD_INPUT_HANDLE);
-  if (!GetConsoleMode(waitinput, &savedmode)) return;  // not a console: nothing to wait on
+  if (!GetConsoleMode(waitinput, &savedmode)) return true;  // not a console: nothing to wait on
   // The handler goes in before the mode changes, so no ending finds the mode unrestored.
   SetConsoleCtrlHandler(restorethenend, TRUE);
-  SetConsoleMode(waitinput, savedmode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+  bool waited = SetConsoleMode(
+      waitinput, savedmode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
   // One key press straight from the console input, not from the stream's buffer. Key releases
   // (such as that of the Enter that ended the last line) and modifier keys alone do not count.
   for (;;) {
     INPUT_RECORD record;
     DWORD got = 0;
-    if (!ReadConsoleInputW(waitinput, &record, 1, &got) || got == 0) break;
+    if (!ReadConsoleInputW(waitinput, &record, 1, &got) || got == 0) {
+      waited = false;
+      break;
+    }
     if (iskeypress(record)) break;
   }
   // The rest of the key press (its release, the other records of a composed character) and
@@ -93,8 +99,9 @@ void waitkey() {
   } while (std::chrono::steady_clock::now() < limit &&
            WaitForSingleObject(waitinput, static_cast<DWORD>(drainpause(pasting, limit))) ==
                WAIT_OBJECT_0);
-  SetConsoleMode(waitinput, savedmode);
+  waited = SetConsoleMode(waitinput, savedmode) && waited;
   SetConsoleCtrlHandler(restorethenend, FALSE);
+  return waited;
 }
 
 }  // namespace platform

@@ -15,7 +15,8 @@ using numtext::endl;
 namespace {
 
 // Exit statuses: every read stored a value; some read stored nothing (a text that is not a
-// number, or the input's end); input could not be read or output was lost.
+// number, or the input's end); input could not be read, output was lost, or the terminal could
+// not be cleared, waited on or put back as it was.
 constexpr int allread = 0;
 constexpr int somereadfailed = 1;
 constexpr int iofailed = 2;
@@ -33,7 +34,7 @@ int main() {
   float marks[markcapacity] = {};
   std::int16_t n = 0;
 
-  platform::clearscreen();
+  const bool cleared = platform::clearscreen();
   cout << "Enter number of Lessons : ";
   cin >> n;
   // A count beyond the table's room asks for and reports on as many marks as it holds.
@@ -50,7 +51,7 @@ int main() {
   // The whole report is on screen before the user is asked to dismiss it, also when output
   // goes through a pipe.
   cout.flush();
-  platform::waitkey();
-  if (cout.bad() || cin.bad()) return iofailed;
+  const bool waited = platform::waitkey();
+  if (!cleared || !waited || cout.bad() || cin.bad()) return iofailed;
   return cin.fail() ? somereadfailed : allread;
 }

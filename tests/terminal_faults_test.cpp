@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "processstate.hpp"
 #include "programcommand.hpp"
 #include "rowname.hpp"
 #include "tempfile.hpp"
@@ -21,9 +22,19 @@ namespace {
 
 using rows::operator<<;
 
-// Each time the program must go on as if nothing had happened; where the final restore fails for
-// good (`restorefails`), it must still end at once, leaving the terminal as the failure did.
-enum class exercise { keyatthewait, clearing, lonescape, escapethenrest, restorefails };
+// Each time the program must go on as if nothing had happened, or, where the call fails for
+// good, go on as far as it can and end with status 2: the final restore failing
+// (`restorefails`) still ends it at once, leaving the terminal as the failure did; the wait's
+// mode refused (`waitmoderefused`) leaves the wait to take a line; a clearing that cannot be
+// written (`clearing`, with the status) leaves the screen as it was.
+enum class exercise {
+  keyatthewait,
+  clearing,
+  lonescape,
+  escapethenrest,
+  restorefails,
+  waitmoderefused
+};
 
 struct systemfault {
   const char* name;
@@ -32,6 +43,7 @@ struct systemfault {
   const char* fault;   // what strace makes of the call
   exercise run;
   std::size_t clearshown = 0;  // for `clearing`: where the clearing sequence starts to show
+  int status = 0;              // with the fault in
 };
 
 // How many ioctls a try at the terminal's mode makes, up to `call`, the mode's ioctl: the try
@@ -50,7 +62,7 @@ class SystemFault : public Terminal, public testing::WithParamInterface<systemfa
  protected:
   // Runs the program under `command` through the row's exercise, checking what it shows; the
   // clearing sequence shows from its byte `clearshown` on.
-  void exerciseunder(std::vector<std::string> command, std::size_t clearshown) {
+  void exerciseunder(std::vector<std::string> command, std::size_t clearshown, int status) {
     const systemfault& f = GetParam();
     startunder(std::move(command));
     ASSERT_NO_FATAL_FAILURE(start());
@@ -59,18 +71,31 @@ class SystemFault : public Terminal, public testing::WithParamInterface<systemfa
       EXPECT_EQ(screen, clearsequence.substr(clearshown) + countprompt)
           << testing::PrintToString(screen);
     }
-    ASSERT_NO_FATAL_FAILURE(runtothewait());
+    const bool refused = f.run == exercise::waitmoderefused && status != 0;
+    if (refused) {
+      // No mode shows the wait: once the report is out, the program sleeps only in its read.
+      ASSERT_TRUE(shows(countprompt)) << screen;
+      type("0\n");
+      ASSERT_TRUE(shows(reportend)) << screen;
+      ASSERT_TRUE(within([this] { return processstate(program) == 'S'; })) << screen;
+    } else {
+      ASSERT_NO_FATAL_FAILURE(runtothewait());
+    }
     if (f.run == exercise::lonescape || f.run == exercise::escapethenrest) {
       type("\x1b");
       if (f.run == exercise::escapethenrest) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         type("[A");
       }
+    } else if (refused) {
+      type("k");
+      EXPECT_TRUE(stillrunning(300)) << "a key ended a wait in line mode";
+      type("\n");
     } else {
       type("k");
     }
-    ASSERT_TRUE(endswith(0));
-    if (f.run == exercise::restorefails) return;
+    ASSERT_TRUE(endswith(status));
+    if (f.run == exercise::restorefails && status != 0) return;
     EXPECT_TRUE(modeunchanged()) << "the terminal was left in another mode";
     EXPECT_EQ(leftoverinput(), "") << "part of the key was left for the shell";
   }
@@ -83,7 +108,7 @@ TEST_P(SystemFault, TheProgramGoesOnAsIfTheCallHadGoneThrough) {
   const std::string& tracefile = trace.path;
   {
     SCOPED_TRACE("the traced run, without the fault");
-    ASSERT_NO_FATAL_FAILURE(exerciseunder(tracing(tracefile, f.traced, false), 0));
+    ASSERT_NO_FATAL_FAILURE(exerciseunder(tracing(tracefile, f.traced, false), 0, 0));
   }
   const std::string call = findcall(tracefile, f.marker);
   // A failure for good fails the call and every try of it again, not the calls between.
@@ -92,7 +117,8 @@ TEST_P(SystemFault, TheProgramGoesOnAsIfTheCallHadGoneThrough) {
   ASSERT_NE(call, "") << "no traced call shows " << f.marker;
   TearDown();
   SCOPED_TRACE(std::string("with ") + call + again + ":" + f.fault);
-  ASSERT_NO_FATAL_FAILURE(exerciseunder(faulting(call + again, f.fault, false), f.clearshown));
+  ASSERT_NO_FATAL_FAILURE(
+      exerciseunder(faulting(call + again, f.fault, false), f.clearshown, f.status));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,8 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                     exercise::keyatthewait},
         systemfault{"restoreinterrupted", "ioctl", "TCSETSF", "error=EINTR",
                     exercise::keyatthewait},
-        // The restore failing for good (the terminal gone bad): tried once, not for ever.
-        systemfault{"restorefails", "ioctl", "TCSETSF", "error=EIO", exercise::restorefails},
+        // The restore failing for good (the terminal gone bad): tried once, not for ever, and
+        // reported.
+        systemfault{"restorefails", "ioctl", "TCSETSF", "error=EIO", exercise::restorefails, 0, 2},
+        // The wait's mode refused: the wait takes a line, and the failure is reported.
+        systemfault{"waitmoderefused", "ioctl", "TCSETS,", "error=EIO", exercise::waitmoderefused,
+                    0, 2},
+        // The clearing refused by the terminal: the dialogue goes on, and the failure is
+        // reported.
+        systemfault{"clearingfails", "write", "\"\\33[H\\33[2J\"", "error=EIO", exercise::clearing,
+                    7, 2},
         // A continue that lands as the wait's mode goes on, or as the user's goes back: the
         // mode on the terminal then is the program's own, not one the user set.
         systemfault{"continueatwaitmode", "ioctl", "TCSETS,", "signal=SIGCONT",

@@ -100,6 +100,53 @@ TEST_F(Terminal, AfterSIGSTOPFgBringsTheWaitModeBack) {
   EXPECT_TRUE(modeunchanged());
 }
 
+// SIGSTOP while the wait drops what follows the key, then the job goes on in the background
+// (`bg`, or SIGCONT from outside): the wait's mode, which the stop left on, is the program's own
+// to take off, and a shell that leaves the terminal as its stopped job did (dash) would be left
+// with it, so the program stops for the terminal (SIGTTOU) rather than end with it on, and `fg`
+// ends the wait in the user's mode. Where the shell put its own mode on at the stop (bash), the
+// program leaves that alone and ends in the background.
+struct stopinthedrop {
+  const char* name;
+  bool bybg;        // continued by `bg`, else by SIGCONT from outside
+  bool shellsmode;  // the shell puts the user's mode back while the job is stopped
+};
+
+class StopInTheDrop : public Terminal, public testing::WithParamInterface<stopinthedrop> {};
+
+TEST_P(StopInTheDrop, LeavesTheUsersModeWhenContinuedInTheBackground) {
+  const stopinthedrop& s = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  // A paste, whose drop goes on for the paste's pause.
+  ASSERT_NO_FATAL_FAILURE(keytakenatthewait(std::string(40, 'p')));
+  ASSERT_TRUE(sendsignal(program, SIGSTOP));
+  ASSERT_TRUE(stopped()) << screen;
+  if (s.shellsmode) {
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &before), 0);
+  }
+  ASSERT_TRUE(s.bybg ? bg() : sendsignal(program, SIGCONT));
+  ASSERT_TRUE(within([this] { return processstate(program) != 'T'; })) << "it did not go on";
+  ASSERT_TRUE(within([this] { return processstate(program) == 'T' || hasended(); }))
+      << "the wait did not end in the background";
+  if (s.shellsmode) {
+    EXPECT_TRUE(hasended()) << "it stopped, though the wait's mode was no longer on";
+  } else {
+    EXPECT_FALSE(hasended()) << "it ended in the background with the wait's mode on";
+    EXPECT_TRUE(hasmode(slave, waitmodeover(before))) << "the mode was changed from the background";
+    ASSERT_TRUE(fg());
+  }
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged()) << "the terminal was left in another mode";
+  EXPECT_EQ(leftoverinput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, StopInTheDrop,
+                         testing::Values(stopinthedrop{"bg", true, false},
+                                         stopinthedrop{"sigcont", false, false},
+                                         stopinthedrop{"bgaftershellsmode", true, true}),
+                         byname());
+
 // After SIGSTOP the wait's mode is still on; a change the user makes to it while stopped, be it
 // only one control character (`stty intr ^K`) or one flag of any of the four words (`stty
 // -icrnl`, `onocr`, `hupcl`, `-isig`), makes it the user's, which the end puts back.

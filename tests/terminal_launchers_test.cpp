@@ -129,6 +129,35 @@ TEST_F(Terminal, ABackgroundRunWritingToTheTerminalDoesNotClearIt) {
   EXPECT_EQ(screen, countprompt + prompts(1) + crlf(report({5})));
 }
 
+// Reading the terminal from the background where the system refuses the read rather than stop
+// the program: with SIGTTIN ignored (`sh -c "trap '' TTIN; exec markreport" &`), or in an
+// orphaned process group, whose stops no shell could undo. Every read fails, the key's too, on
+// a terminal that is still there: the report on no marks is written, the screen is left
+// uncleared and in the user's mode, and the failed reads end the program with 2, not as a
+// hang-up.
+struct refusedreads {
+  const char* name;
+  Terminal::launch how;
+  void (*prepare)();
+};
+
+class RefusedReads : public Terminal, public testing::WithParamInterface<refusedreads> {};
+
+TEST_P(RefusedReads, EndWithTheReadErrorsStatus) {
+  const refusedreads& r = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(r.how, r.prepare));
+  EXPECT_TRUE(endswith(2));
+  EXPECT_EQ(screen, countprompt + crlf(report({}))) << testing::PrintToString(screen);
+  EXPECT_TRUE(modeunchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Background, RefusedReads,
+    testing::Values(refusedreads{"ttinignored", Terminal::launch::backgroundjobonterminal,
+                                 ignorebackgroundreads},
+                    refusedreads{"orphaned", Terminal::launch::direct, foregroundtoanother}),
+    byname());
+
 // Input from a pipe, output on the terminal: the screen is cleared through standard output, and
 // the wait, with no terminal to read a key from, returns at once.
 TEST_F(Terminal, InputFromAPipeStillClearsTheScreenAndEndsWithoutAKey) {

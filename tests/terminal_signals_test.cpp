@@ -116,7 +116,10 @@ struct hangup {
   bool modemdrop;
   void (*prepare)();
   int status;
-  bool afterthekey = false;  // the line goes right after the key, while the drain runs
+  // The terminal goes right after a key, while the wait drops what follows it: here a burst
+  // longer than a key, so that the drop goes on for the paste's pause, typed while the job is
+  // stopped, so that it is taken before the terminal goes.
+  bool afterthekey = false;
 };
 
 class HangUp : public Terminal, public testing::WithParamInterface<hangup> {};
@@ -126,8 +129,7 @@ TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob, h.prepare));
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   if (h.afterthekey) {
-    type("k");
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // taken, and the drain on
+    ASSERT_NO_FATAL_FAILURE(keytakenatthewait(std::string(40, 'p')));
   }
   const std::string why = goaway(h.modemdrop);
   if (!why.empty()) GTEST_SKIP() << why;
@@ -136,15 +138,17 @@ TEST_P(HangUp, AtTheWaitEndsAsTheHangUpSignalWould) {
   EXPECT_EQ(WEXITSTATUS(status), h.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hangups, HangUp,
-                         testing::Values(hangup{"windowclosed", false, nullptr, 128 + SIGHUP},
-                                         hangup{"windowclosedunderNohup", false, ignorehangups, 0},
-                                         hangup{"linedropped", true, nullptr, 128 + SIGHUP},
-                                         hangup{"linedroppedunderNohup", true, ignorehangups, 0},
-                                         // the drain ends at once too, not at its limit
-                                         hangup{"linedroppedafterthekeyunderNohup", true,
-                                                ignorehangups, 0, true}),
-                         byname());
+INSTANTIATE_TEST_SUITE_P(
+    Hangups, HangUp,
+    testing::Values(hangup{"windowclosed", false, nullptr, 128 + SIGHUP},
+                    hangup{"windowclosedunderNohup", false, ignorehangups, 0},
+                    hangup{"linedropped", true, nullptr, 128 + SIGHUP},
+                    hangup{"linedroppedunderNohup", true, ignorehangups, 0},
+                    // the drain ends at once too, not at its limit
+                    hangup{"linedroppedafterthekeyunderNohup", true, ignorehangups, 0, true},
+                    hangup{"windowclosedafterthekey", false, nullptr, 128 + SIGHUP, true},
+                    hangup{"linedroppedafterthekey", true, nullptr, 128 + SIGHUP, true}),
+    byname());
 
 }  // namespace
 

@@ -61,6 +61,26 @@ void ignorehangups() {
   ::signal(SIGHUP, SIG_IGN);
 }
 
+void ignorebackgroundreads() {
+  ::signal(SIGTTIN, SIG_IGN);
+}
+
+void foregroundtoanother() {
+  const pid_t holder = ::fork();
+  if (holder != 0) {
+    // The holder is in the foreground before the program starts.
+    while (holder > 0 && ::tcgetpgrp(STDIN_FILENO) != holder) ::usleep(1000);
+    return;
+  }
+  ::setpgid(0, 0);
+  ::signal(SIGTTOU, SIG_IGN);
+  ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+  char byte = 0;
+  while (::read(STDIN_FILENO, &byte, 1) > 0 || errno == EINTR) {
+  }
+  ::_exit(0);
+}
+
 bool runs(pid_t who) {
   const char state = processstate(who);
   return state != '?' && state != 'Z';
@@ -76,8 +96,9 @@ void Terminal::start(launch how, void (*prepare)()) {
   if (how == launch::outputpipe || how == launch::closedinput || how == launch::backgroundjob) {
     ASSERT_EQ(::pipe(pipefds), 0);
   }
-  const bool background = how == launch::backgroundjob || how == launch::backgroundjobtoterminal;
-  if (how == launch::inputpipe || background) {
+  const bool pipedjob = how == launch::backgroundjob || how == launch::backgroundjobtoterminal;
+  const bool background = pipedjob || how == launch::backgroundjobonterminal;
+  if (how == launch::inputpipe || pipedjob) {
     ASSERT_EQ(::pipe(inputfds), 0);
     ASSERT_TRUE(writeall(inputfds[1], pipedinput.data(), pipedinput.size()));
     ::close(inputfds[1]);
@@ -185,6 +206,13 @@ bool Terminal::foreground() {
 
 void Terminal::type(const std::string& text) {
   ASSERT_TRUE(writeall(master, text.data(), text.size()));
+}
+
+bool Terminal::queued(int bytes) {
+  return within([this, bytes] {
+    int now = 0;
+    return ::ioctl(slave, FIONREAD, &now) == 0 && now == bytes;
+  });
 }
 
 bool Terminal::shows(const std::string& text) {
@@ -310,6 +338,15 @@ void Terminal::runtothewait(bool outputredirected) {
     ASSERT_TRUE(shows(reportend)) << screen;
   }
   ASSERT_TRUE(waitingforkey()) << screen;
+}
+
+void Terminal::keytakenatthewait(const std::string& key) {
+  ASSERT_TRUE(sendsignal(program, SIGSTOP));
+  ASSERT_TRUE(stopped()) << screen;
+  type(key);
+  ASSERT_TRUE(queued(static_cast<int>(key.size()))) << "the key did not reach the terminal";
+  ASSERT_TRUE(foreground()) << screen;
+  ASSERT_TRUE(queued(0)) << "the wait did not take the key";
 }
 
 std::string Terminal::goaway(bool linedrops) {

@@ -33,23 +33,30 @@ bool hasmode(int fd, const termios& mode);
 termios waitmodeover(termios mode);
 
 // Preparations for `start`, run in the child before the program: standard output to /dev/null;
-// hang-ups ignored, as under `nohup` or `trap '' HUP`.
+// hang-ups ignored, as under `nohup` or `trap '' HUP`; reads from the background ignored
+// (`trap '' TTIN`), which makes them fail rather than stop; and, for `launch::direct`, the
+// terminal's foreground given to a process group of its own, which reads the terminal until it
+// goes, so that the program runs in the background of its own terminal, in an orphaned process
+// group whose reads fail.
 void outputtonull();
 void ignorehangups();
+void ignorebackgroundreads();
+void foregroundtoanother();
 
 // Whether the process `who` is still there: neither gone nor ended and waiting to be reaped.
 bool runs(pid_t who);
 
 class Terminal : public testing::Test {
- protected:
+ public:
   // `direct` runs the program as a terminal window's first program: it leads the terminal's
   // session, so its process group is orphaned and the kernel drops the stops sent to it.
   // `outputpipe` writes to a pipe (`pipeout`) and reads the terminal; `inputpipe` reads
   // `pipedinput` from a pipe, and `closedinput` starts with standard input
   // closed and its output in a pipe (`pipeout`), each with the terminal still the controlling
   // one. A background job reads `pipedinput` and writes to a pipe, or with
-  // `backgroundjobtoterminal` to the terminal. `foregroundjob` runs it as a job-control shell's
-  // job (`fg` and `bg` below), `nocontrollingterminal` as `setsid -w` does (tests/jobshell.hpp).
+  // `backgroundjobtoterminal` to the terminal; with `backgroundjobonterminal` it reads the
+  // terminal too. `foregroundjob` runs it as a job-control shell's job (`fg` and `bg` below),
+  // `nocontrollingterminal` as `setsid -w` does (tests/jobshell.hpp).
   enum class launch {
     direct,
     outputpipe,
@@ -58,9 +65,11 @@ class Terminal : public testing::Test {
     foregroundjob,
     backgroundjob,
     backgroundjobtoterminal,
+    backgroundjobonterminal,
     nocontrollingterminal
   };
 
+ protected:
   void SetUp() override;
   void TearDown() override;
 
@@ -87,6 +96,11 @@ class Terminal : public testing::Test {
   bool foreground();
 
   void type(const std::string& text);
+  // Waits until the terminal holds `bytes` typed bytes that no program has read. Typed while
+  // the program is stopped, a key is queued (`queued(size)`) before it runs again, and taken once
+  // `queued(0)` holds after it does; typed while it runs, the key may not have reached the
+  // terminal's queue yet when that queue is seen empty.
+  bool queued(int bytes);
 
   // Hands `text` to the program as a terminal hands over a paste: in pieces of `piece` bytes,
   // `gapmilliseconds` apart, each as fast as the terminal takes it, while what the screen shows
@@ -128,6 +142,11 @@ class Terminal : public testing::Test {
   // What is still queued on the terminal for the next program to read. The reads never wait,
   // whatever mode a program left running on the terminal sets meanwhile.
   std::string leftoverinput();
+
+  // At the wait of a job (`foregroundjob`): stops it, types `key` while it is stopped, brings it
+  // back, and waits until it has read the key, so that the wait is dropping what follows it.
+  // Call it inside ASSERT_NO_FATAL_FAILURE, like `start`.
+  void keytakenatthewait(const std::string& key);
 
   // Answers the count prompt with 0, so that the report and the wait follow at once; with
   // `outputredirected`, once the screen is cleared, for the screen shows nothing else. Call it

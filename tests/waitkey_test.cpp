@@ -46,7 +46,7 @@ bool catchable(int signo) {
     const struct sigaction action = actionfor(signo);
     if (::sigaction(signo, &action, nullptr) == 0) sigaddset(&set, signo);
   }
-  platform::waitkey();
+  if (!platform::waitkey()) ::_exit(200);  // the wait itself failed
   for (int signo = 1; signo <= lastsignal; ++signo) {
     if (sigismember(&set, signo) != 1) continue;
     struct sigaction now {};
