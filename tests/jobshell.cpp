@@ -32,9 +32,7 @@ void continueinforeground(int /*signo*/) {
 }
 
 void tell(int report, pid_t program) {
-  if (report < 0) return;
-  (void)!::write(report, &program, sizeof program);
-  ::close(report);
+  if (report >= 0) (void)!::write(report, &program, sizeof program);
 }
 
 [[noreturn]] void endlike(int status) {
@@ -86,6 +84,8 @@ void runasjob(char* const* argv, bool foreground, int report) {
         ::_exit(125);
       }
       ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+      const char signal = static_cast<char>(WSTOPSIG(status));
+      if (report >= 0) (void)!::write(report, &signal, 1);
       continue;
     }
     endlike(status);
@@ -100,6 +100,7 @@ void runwithoutcontrollingterminal(char* const* argv, int report) {
     execute(argv);
   }
   tell(report, program);
+  if (report >= 0) ::close(report);
   int status = 0;
   while (::waitpid(program, &status, 0) < 0) {
     if (errno != EINTR) ::_exit(126);

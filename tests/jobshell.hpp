@@ -15,7 +15,7 @@ void asfromashell();
 // terminal; a background one does not. When a foreground job stops, the shell takes the terminal
 // back, but leaves its mode as the job left it; SIGUSR1 to the shell is then `bg`, and SIGUSR2
 // `fg`. The shell survives a hang-up; it ends with 125 if a background job stopped for touching
-// the terminal.
+// the terminal. Each stop of a foreground job is told on `report` too, as one byte: the signal.
 [[noreturn]] void runasjob(char* const* argv, bool foreground, int report);
 
 // Runs `argv` in a new session that has no controlling terminal, its standard streams still on

@@ -1,6 +1,9 @@
+#include <sys/procctl.h>
 #include <sys/sysctl.h>
 #include <sys/types.h>
 #include <sys/user.h>
+#include <sys/wait.h>  // P_PID
+#include <unistd.h>
 
 #include <cstddef>
 
@@ -21,4 +24,8 @@ char processstate(pid_t pid) {
     default:
       return 'S';
   }
+}
+
+bool adoptorphans(bool on) {
+  return ::procctl(P_PID, ::getpid(), on ? PROC_REAP_ACQUIRE : PROC_REAP_RELEASE, nullptr) == 0;
 }

@@ -1,3 +1,5 @@
+#include <sys/prctl.h>
+
 #include <fstream>
 #include <string>
 
@@ -12,4 +14,8 @@ char processstate(pid_t pid) {
   if (name == std::string::npos || name + 2 >= line.size()) return '?';
   const char state = line[name + 2];
   return state == 't' ? 'T' : state;  // stopped by a tracer counts as stopped
+}
+
+bool adoptorphans(bool on) {
+  return ::prctl(PR_SET_CHILD_SUBREAPER, on ? 1 : 0) == 0;
 }

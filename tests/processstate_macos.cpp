@@ -20,3 +20,7 @@ char processstate(pid_t pid) {
       return 'S';
   }
 }
+
+bool adoptorphans(bool /*on*/) {
+  return false;  // orphans always go to launchd
+}

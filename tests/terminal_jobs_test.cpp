@@ -126,13 +126,11 @@ TEST_P(StopInTheDrop, LeavesTheUsersModeWhenContinuedInTheBackground) {
     ASSERT_EQ(::tcsetattr(slave, TCSANOW, &before), 0);
   }
   ASSERT_TRUE(s.bybg ? bg() : sendsignal(program, SIGCONT));
-  ASSERT_TRUE(within([this] { return processstate(program) != 'T'; })) << "it did not go on";
-  ASSERT_TRUE(within([this] { return processstate(program) == 'T' || hasended(); }))
-      << "the wait did not end in the background";
+  // The stops so far: the one the key was typed in, and the one in the drop.
   if (s.shellsmode) {
-    EXPECT_TRUE(hasended()) << "it stopped, though the wait's mode was no longer on";
+    EXPECT_FALSE(stopsreach(3)) << "it stopped, though the wait's mode was no longer on";
   } else {
-    EXPECT_FALSE(hasended()) << "it ended in the background with the wait's mode on";
+    ASSERT_TRUE(stopsreach(3)) << "it ended in the background with the wait's mode on";
     EXPECT_TRUE(hasmode(slave, waitmodeover(before))) << "the mode was changed from the background";
     ASSERT_TRUE(fg());
   }
@@ -146,6 +144,24 @@ INSTANTIATE_TEST_SUITE_P(Jobs, StopInTheDrop,
                                          stopinthedrop{"sigcont", false, false},
                                          stopinthedrop{"bgaftershellsmode", true, true}),
                          byname());
+
+// SIGSTOP, then `bg`: the read of the key in the background stops the program again (SIGTTIN),
+// and its handler cannot put the user's mode back from there; `fg` must still find the wait's
+// mode as the first stop left it, not take it for the user's, so that the end puts the user's
+// back.
+TEST_F(Terminal, AfterSIGSTOPAndBgTheReadStopsItAndFgEndsInTheUsersMode) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  ASSERT_TRUE(sendsignal(program, SIGSTOP));
+  ASSERT_TRUE(stopsreach(1)) << screen;
+  ASSERT_TRUE(bg());
+  ASSERT_TRUE(stopsreach(2)) << "the read in the background did not stop it";
+  ASSERT_TRUE(foreground()) << screen;
+  EXPECT_TRUE(waitingforkey()) << screen;
+  type("k");
+  ASSERT_TRUE(endswith(0));
+  EXPECT_TRUE(modeunchanged()) << "the terminal was left in another mode";
+}
 
 // After SIGSTOP the wait's mode is still on; a change the user makes to it while stopped, be it
 // only one control character (`stty intr ^K`) or one flag of any of the four words (`stty

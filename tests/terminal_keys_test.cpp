@@ -305,11 +305,14 @@ TEST_F(Terminal, TheWaitWaitsForAKeyWhateverMinimumTheUserSet) {
 // The longest key the program takes as one key press: 16 bytes, room for any function or cursor
 // key with modifiers. A burst that long is a key, and a line typed at four times the key's pause
 // after it reaches the next program; one byte more is a paste, whose longer pause drops the line.
-// The size is the promise a user reads in the manual, so it is written here as a number.
+// The bytes come at once, or in pieces 30 ms apart, as a slow link hands them over: what counts
+// is all they come to, whichever piece reaches the bound. The size is the promise a user reads
+// in the manual, so it is written here as a number.
 struct burst {
   const char* name;
   std::size_t size;
-  std::string left;  // what the next program reads
+  std::size_t piece;  // the bytes of each piece
+  std::string left;   // what the next program reads
 };
 
 class KeySize : public Terminal, public testing::WithParamInterface<burst> {};
@@ -320,7 +323,7 @@ TEST_P(KeySize, BoundsAKeyFromAPaste) {
   ASSERT_NO_FATAL_FAILURE(runtothewait());
   std::string bytes = "\x1b[";
   bytes.resize(b.size, 'x');
-  type(bytes);
+  ASSERT_TRUE(paste(bytes, b.piece, 30));
   pause(4 * platform::keypausemilliseconds);
   type("echo next\n");
   ASSERT_TRUE(endswith(0));
@@ -329,8 +332,12 @@ TEST_P(KeySize, BoundsAKeyFromAPaste) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bursts, KeySize,
-                         testing::Values(burst{"longestkey", 16, "echo next\n"},
-                                         burst{"onebytemore", 17, ""}),
+                         testing::Values(burst{"longestkey", 16, 16, "echo next\n"},
+                                         burst{"longestkeyintwo", 16, 8, "echo next\n"},
+                                         burst{"longestkeyinthree", 16, 6, "echo next\n"},
+                                         burst{"onebytemore", 17, 17, ""},
+                                         burst{"onebytemoreintwo", 17, 9, ""},
+                                         burst{"onebytemoreinthree", 17, 8, ""}),
                          byname());
 
 }  // namespace

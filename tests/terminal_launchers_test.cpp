@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "dialoguetext.hpp"
+#include "processstate.hpp"
 #include "ptyio.hpp"
 #include "rowname.hpp"
 #include "terminalsession.hpp"
@@ -51,30 +52,54 @@ INSTANTIATE_TEST_SUITE_P(Keys, NoControllingTerminal,
                          byname());
 
 // There Ctrl-C at a prompt ends only the launcher (`setsid -w`), whose shell then takes the
-// terminal back: the program ends too, as a hang-up would end it, or, where hang-ups are ignored,
-// lets the terminal go, and leaves the user's next line to the shell.
+// terminal back: the program ends too, by a hang-up, writing nothing more onto the terminal, or,
+// where hang-ups are ignored, lets the terminal go: its input ends there, the report on what it
+// has is written, and it ends with the status of input that ended (1). Either way the user's
+// next line goes to the shell. The program, orphaned when its launcher goes, is handed to the
+// test, which reads how it ended.
 class WithoutControllingTerminal : public Terminal, public testing::WithParamInterface<bool> {};
 
 TEST_P(WithoutControllingTerminal, CtrlCAtAPromptEndsTheProgramWithItsLauncher) {
+  const bool hangupsignored = GetParam();
+  const bool adopted = adoptorphans(true);
   ASSERT_NO_FATAL_FAILURE(
-      start(launch::nocontrollingterminal, GetParam() ? ignorehangups : nullptr));
+      start(launch::nocontrollingterminal, hangupsignored ? ignorehangups : nullptr));
   ASSERT_TRUE(shows(countprompt)) << screen;
   type("\x03");
   const int status = finish();
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  int programstatus = 0;
+  const bool reaped =
+      adopted && within([&] { return ::waitpid(program, &programstatus, WNOHANG) == program; });
+  adoptorphans(false);
   EXPECT_TRUE(within([this] { return !runs(program); }))
       << "the program went on without its launcher";
+  if (adopted) {
+    ASSERT_TRUE(reaped) << "the program was not handed to the test";
+    if (hangupsignored) {
+      EXPECT_TRUE(WIFEXITED(programstatus) && WEXITSTATUS(programstatus) == 1)
+          << "the program did not end as its input's end does: " << programstatus;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(programstatus) && WTERMSIG(programstatus) == SIGHUP)
+          << "the program did not end by the hang-up: " << programstatus;
+    }
+  }
   const std::size_t end = screen.size();
   type("2\n");
   pause(500);
   readsome(master, screen, 100);
   EXPECT_EQ(screen.find("Enter Mark", end), std::string::npos) << "the program read the line";
-  // Ended by the hang-up, it writes nothing more onto the terminal the shell has taken back.
-  if (!GetParam()) {
+  if (hangupsignored) {
+    EXPECT_NE(screen.find(crlf(report({}))), std::string::npos)
+        << "the report did not follow the input's end: " << screen;
+  } else {
     EXPECT_EQ(screen.find(reportend), std::string::npos)
         << "the program wrote onto the terminal after its launcher had gone: " << screen;
   }
   EXPECT_EQ(leftoverinput(), "2\n");
+  if (!adopted)
+    GTEST_SKIP() << "how the program ended is not seen: this system hands orphans to "
+                    "no process but the first";
 }
 
 INSTANTIATE_TEST_SUITE_P(Launchers, WithoutControllingTerminal, testing::Bool(),

@@ -39,9 +39,7 @@ TEST_P(EndingSignal, DuringTheWaitRestoresTheModeAndEndsByThatSignal) {
     }
     FAIL() << std::strerror(error);
   }
-  const int status = finish();
-  ASSERT_TRUE(WIFSIGNALED(status)) << screen;
-  EXPECT_EQ(WTERMSIG(status), signo);
+  EXPECT_TRUE(endsbysignal(signo));
   EXPECT_TRUE(modeunchanged());
 }
 
@@ -100,11 +98,47 @@ TEST_F(Terminal, AnEndingSignalDuringAnothersHandlingWaitsForItsEnd) {
   ASSERT_TRUE(sendsignal(program, SIGINT));
   ASSERT_TRUE(sendsignal(program, SIGTERM));
   ASSERT_TRUE(fg());
-  const int status = finish();
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  EXPECT_TRUE(endsbysignal(SIGINT));
   EXPECT_TRUE(modeunchanged());
 }
+
+// The keys that signal, typed: at the count prompt the terminal's line mode is the user's, and
+// at the wait the program puts it back before it ends by the key's signal. Run as a terminal's
+// first program and as a job.
+struct signalkey {
+  const char* name;
+  const char* key;
+  int signo;
+  bool atthewait;  // else at the count prompt
+  Terminal::launch how;
+};
+
+class SignalKey : public Terminal, public testing::WithParamInterface<signalkey> {};
+
+TEST_P(SignalKey, EndsTheProgramByItsSignalInTheUsersMode) {
+  const signalkey& k = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(k.how));
+  if (k.atthewait) {
+    ASSERT_NO_FATAL_FAILURE(runtothewait());
+  } else {
+    ASSERT_TRUE(shows(countprompt)) << screen;
+  }
+  type(k.key);
+  EXPECT_TRUE(endsbysignal(k.signo));
+  EXPECT_TRUE(modeunchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SignalKey,
+    testing::Values(
+        signalkey{"ctrlbackslashatprompt", "\x1c", SIGQUIT, false, Terminal::launch::direct},
+        signalkey{"ctrlbackslashatwait", "\x1c", SIGQUIT, true, Terminal::launch::direct},
+        signalkey{"ctrlbackslashatwaitofajob", "\x1c", SIGQUIT, true,
+                  Terminal::launch::foregroundjob},
+        signalkey{"ctrlcatprompt", "\x03", SIGINT, false, Terminal::launch::direct},
+        signalkey{"ctrlcatwait", "\x03", SIGINT, true, Terminal::launch::direct},
+        signalkey{"ctrlcatwaitofajob", "\x03", SIGINT, true, Terminal::launch::foregroundjob}),
+    byname());
 
 // A terminal that goes away during the wait ends the program as a hang-up does, also when the
 // hang-up signal does not reach it (here its shell outlives the terminal), and where hang-ups

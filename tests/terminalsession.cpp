@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -41,6 +43,39 @@ bool samemode(const termios& a, const termios& b) {
 bool hasmode(int fd, const termios& mode) {
   termios now{};
   return ::tcgetattr(fd, &now) == 0 && samemode(now, mode);
+}
+
+std::string modedifference(const termios& want, const termios& now) {
+  std::string difference;
+  const auto word = [&](const char* name, tcflag_t a, tcflag_t b) {
+    if (a == b) return;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s%s: set 0x%lx, cleared 0x%lx",
+                  difference.empty() ? "" : "; ", name, static_cast<unsigned long>(b & ~a),
+                  static_cast<unsigned long>(a & ~b));
+    difference += text;
+  };
+  word("c_iflag", want.c_iflag, now.c_iflag);
+  word("c_oflag", want.c_oflag, now.c_oflag);
+  word("c_cflag", want.c_cflag, now.c_cflag);
+  word("c_lflag", want.c_lflag, now.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i) {
+    if (want.c_cc[i] == now.c_cc[i]) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, "%sc_cc[%zu]: %u, not %u", difference.empty() ? "" : "; ", i,
+                  static_cast<unsigned>(now.c_cc[i]), static_cast<unsigned>(want.c_cc[i]));
+    difference += text;
+  }
+  return difference;
+}
+
+std::string describestatus(int status) {
+  if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) {
+    return "ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+           ::strsignal(WTERMSIG(status)) + ")";
+  }
+  return "status " + std::to_string(status);
 }
 
 termios waitmodeover(termios mode) {
@@ -149,7 +184,11 @@ void Terminal::start(launch how, void (*prepare)()) {
     ::close(report[1]);
     pid_t started = 0;
     const ssize_t got = ::read(report[0], &started, sizeof started);
-    ::close(report[0]);
+    if (how == launch::foregroundjob) {
+      stopreports = report[0];
+    } else {
+      ::close(report[0]);
+    }
     ASSERT_EQ(got, static_cast<ssize_t>(sizeof started)) << "the launcher did not start it";
     ASSERT_GT(started, 0);
     program = started;
@@ -172,11 +211,12 @@ void Terminal::TearDown() {
   }
   // A program that has outlived its launcher, which then no longer waits for it.
   if (ended && program > 0 && program != pid && runs(program)) ::kill(program, SIGKILL);
-  for (int fd : {master, slave, pipeout}) {
+  for (int fd : {master, slave, pipeout, stopreports}) {
     if (fd >= 0) ::close(fd);
   }
   under.clear();
-  pid = program = master = slave = pipeout = -1;
+  pid = program = master = slave = pipeout = stopreports = -1;
+  stopsseen = 0;
   ended = false;
   screen.clear();
 }
@@ -223,14 +263,46 @@ bool Terminal::waitingforkey() {
   return modebecomes([](const termios& now) { return (now.c_lflag & (ICANON | ECHO)) == 0; });
 }
 
-bool Terminal::modeunchanged() {
-  return modebecomes([this](const termios& now) { return samemode(before, now); });
+testing::AssertionResult Terminal::modeunchanged() {
+  if (modebecomes([this](const termios& now) { return samemode(before, now); })) {
+    return testing::AssertionSuccess();
+  }
+  termios now{};
+  if (::tcgetattr(slave, &now) != 0) {
+    return testing::AssertionFailure()
+           << "the terminal's mode cannot be read: " << std::strerror(errno);
+  }
+  return testing::AssertionFailure() << "the terminal's mode is not the one from before the "
+                                        "program: "
+                                     << modedifference(before, now);
 }
 
 bool Terminal::stopped() {
   return within([this] {
     return processstate(program) == 'T' && (program == pid || ::tcgetpgrp(master) == pid);
   });
+}
+
+bool Terminal::stopsreach(int count) {
+  if (stopreports < 0) {
+    ADD_FAILURE() << "only a job's stops are told";
+    return false;
+  }
+  return within([this, count] {
+           char signals[16];
+           for (ssize_t got = 1; got > 0 && stopsseen < count;) {
+             fd_set readable;
+             FD_ZERO(&readable);
+             FD_SET(stopreports, &readable);
+             timeval now{0, 0};
+             got = ::select(stopreports + 1, &readable, nullptr, nullptr, &now) > 0
+                       ? ::read(stopreports, signals, sizeof signals)
+                       : 0;
+             if (got > 0) stopsseen += static_cast<int>(got);
+           }
+           return stopsseen >= count || hasended();
+         }) &&
+         stopsseen >= count;
 }
 
 bool Terminal::hasended() {
@@ -259,17 +331,24 @@ int Terminal::finish() {
 testing::AssertionResult Terminal::endswith(int expected) {
   const int status = finish();
   if (status == -1) return testing::AssertionFailure() << "it did not end";
-  if (!WIFEXITED(status)) {
-    return testing::AssertionFailure()
-           << "it ended by signal " << WTERMSIG(status) << "; the screen showed:\n"
-           << screen;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == expected) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "it " << describestatus(status) << ", not with " << expected << "; the screen showed:\n"
+         << screen;
+}
+
+testing::AssertionResult Terminal::endsbysignal(int signo) {
+  const int status = finish();
+  if (status == -1) return testing::AssertionFailure() << "it did not end";
+  const bool bylauncher = program != pid;
+  if (bylauncher ? WIFEXITED(status) && WEXITSTATUS(status) == 128 + signo
+                 : WIFSIGNALED(status) && WTERMSIG(status) == signo) {
+    return testing::AssertionSuccess();
   }
-  if (WEXITSTATUS(status) != expected) {
-    return testing::AssertionFailure()
-           << "it ended with status " << WEXITSTATUS(status) << "; the screen showed:\n"
-           << screen;
-  }
-  return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << (bylauncher ? "its launcher " : "it ") << describestatus(status) << ", not by signal "
+         << signo << "; the screen showed:\n"
+         << screen;
 }
 
 std::string Terminal::leftoverinput() {

@@ -27,6 +27,13 @@ bool samemode(const termios& a, const termios& b);
 // Whether the terminal on `fd` has `mode` right now.
 bool hasmode(int fd, const termios& mode);
 
+// What differs between the modes `want` and `now`: each flag word with the bits set or cleared
+// in `now`, and each control character with both values; empty when they are the same.
+std::string modedifference(const termios& want, const termios& now);
+
+// How a status that waitpid gave reads: "exited with 2", "ended by signal 3 (Quit)".
+std::string describestatus(int status);
+
 // The mode the wait puts on over the user's `mode`: no line editing, no echo, no flow control,
 // and a read that waits for one byte (stty -icanon -echo -ixon min 1 time 0); all else as the
 // user set it.
@@ -121,14 +128,20 @@ class Terminal : public testing::Test {
   }
   // Whether the wait's mode comes on: no line editing and no echo.
   bool waitingforkey();
-  // Whether the terminal comes back to the mode it had before the program.
-  bool modeunchanged();
+  // Whether the terminal comes back to the mode it had before the program; a failure says what
+  // differs.
+  testing::AssertionResult modeunchanged();
 
   // Waits until the program is stopped, and when it runs as a job, until the shell has taken
   // the terminal back, so that a `bg` or `fg` comes after that; whether so. The system shows a
   // tracer's stops of a running program as stops too: the shell's taking the terminal back is
   // what tells a job's own stop.
   bool stopped();
+  // For a job (`foregroundjob`): waits until its shell has seen it stop `count` times since it
+  // started, and taken the terminal back; whether so (false at once once the job has ended).
+  // Unlike the process's state, this tells a stop that comes after a continue from the stop
+  // before it.
+  bool stopsreach(int count);
 
   // Whether the child has ended; its status is kept for `finish`.
   bool hasended();
@@ -138,6 +151,9 @@ class Terminal : public testing::Test {
   int finish();
   // Whether the program ends with exit status `expected`.
   testing::AssertionResult endswith(int expected);
+  // Whether the program ends by signal `signo`: by its own status, or, run by a launcher (a job,
+  // `setsid -w`), by the launcher's, 128 plus the signal, as a shell reports it.
+  testing::AssertionResult endsbysignal(int signo);
 
   // What is still queued on the terminal for the next program to read. The reads never wait,
   // whatever mode a program left running on the terminal sets meanwhile.
@@ -171,6 +187,8 @@ class Terminal : public testing::Test {
   pid_t pid = -1;      // the child the test started
   pid_t program = -1;  // the program itself: the child, or its job when run as one
   int master = -1, slave = -1, pipeout = -1;
+  int stopreports = -1;  // the job shell's account of the job's stops
+  int stopsseen = 0;
   bool ended = false;
   int endstatus = 0;
   termios before{};  // the terminal's mode as the program found it
