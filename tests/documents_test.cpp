@@ -220,6 +220,35 @@ std::vector<std::string> readmesession() {
   return session;
 }
 
+// The blocks of a Markdown document marked as `language`'s, each as its lines.
+std::vector<std::string> codeblocks(const char* path, const std::string& language) {
+  std::vector<std::string> blocks;
+  std::string* block = nullptr;
+  for (const std::string& line : lines(contents(path))) {
+    if (line.rfind("```", 0) == 0) {
+      if (block == nullptr && line == "```" + language) {
+        block = &blocks.emplace_back();
+      } else {
+        block = nullptr;
+      }
+    } else if (block != nullptr) {
+      *block += line + "\n";
+    }
+  }
+  return blocks;
+}
+
+// The developer's document's worked example of a terminal test is one the suite runs, as it
+// stands, in the file the document names.
+TEST(Development, TheWorkedExampleIsATestOfTheSuite) {
+  const std::vector<std::string> examples = codeblocks(MARKREPORT_DEVELOPMENT, "cpp");
+  ASSERT_EQ(examples.size(), 1u) << "the document has no one worked example";
+  const std::string suite = contents(MARKREPORT_TESTSOURCES "/terminal_signals_test.cpp");
+  EXPECT_NE(suite.find(examples[0]), std::string::npos)
+      << "tests/terminal_signals_test.cpp does not hold the example:\n"
+      << examples[0];
+}
+
 TEST(Readme, TheSessionIsTheProgramsDialogue) {
   checksession(readmesession(), "the README");
 }

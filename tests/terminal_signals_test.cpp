@@ -102,9 +102,18 @@ TEST_F(Terminal, AnEndingSignalDuringAnothersHandlingWaitsForItsEnd) {
   EXPECT_TRUE(modeunchanged());
 }
 
+// Ctrl-\ typed at the wait of a job: the user's mode goes back, then the program ends by SIGQUIT.
+TEST_F(Terminal, CtrlBackslashAtTheWaitOfAJobEndsBySIGQUIT) {
+  ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
+  ASSERT_NO_FATAL_FAILURE(runtothewait());
+  type("\x1c");
+  EXPECT_TRUE(endsbysignal(SIGQUIT));
+  EXPECT_TRUE(modeunchanged());
+}
+
 // The keys that signal, typed: at the count prompt the terminal's line mode is the user's, and
 // at the wait the program puts it back before it ends by the key's signal. Run as a terminal's
-// first program and as a job.
+// first program and as a job (Ctrl-\ at the wait of a job is the test above).
 struct signalkey {
   const char* name;
   const char* key;
@@ -133,8 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         signalkey{"ctrlbackslashatprompt", "\x1c", SIGQUIT, false, Terminal::launch::direct},
         signalkey{"ctrlbackslashatwait", "\x1c", SIGQUIT, true, Terminal::launch::direct},
-        signalkey{"ctrlbackslashatwaitofajob", "\x1c", SIGQUIT, true,
-                  Terminal::launch::foregroundjob},
         signalkey{"ctrlcatprompt", "\x03", SIGINT, false, Terminal::launch::direct},
         signalkey{"ctrlcatwait", "\x03", SIGINT, true, Terminal::launch::direct},
         signalkey{"ctrlcatwaitofajob", "\x03", SIGINT, true, Terminal::launch::foregroundjob}),
