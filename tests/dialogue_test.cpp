@@ -8,17 +8,12 @@
 
 namespace {
 
-// The bytes a text is written as: a line feed is the platform's line break.
-std::string written(const std::string& text) {
-  return MARKREPORT_CRLF ? crlf(text) : text;
-}
-
 class Dialogue : public testing::TestWithParam<dialogue> {};
 
 TEST_P(Dialogue, WritesExactlyTheseBytesAndEndsWithThisStatus) {
   const dialogue& d = GetParam();
   const programrun run = runprogram(d.input);
-  EXPECT_EQ(run.output, written(wholerun(d.marks)));
+  EXPECT_EQ(run.output, aswritten(wholerun(d.marks)));
   EXPECT_EQ(run.status, d.status);
 }
 

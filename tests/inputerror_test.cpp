@@ -19,8 +19,8 @@ namespace {
 using rows::operator<<;
 
 // What the program writes when it reads no count, or the count 2 and the mark 70 only.
-const std::string nocount = wholerun({});
-const std::string onemarkoftwo = wholerun({70, 0});
+const std::string nocount = aswritten(wholerun({}));
+const std::string onemarkoftwo = aswritten(wholerun({70, 0}));
 
 struct unreadable {
   const char* name;
@@ -43,6 +43,7 @@ TEST_P(UnreadableInput, EndsTheDialogueWithStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(Shell, UnreadableInput,
                          testing::Values(unreadable{"directory", " < /", 2},
                                          unreadable{"closed", " <&-", 2},
+                                         unreadable{"writeonly", " 0> /dev/null", 2},
                                          // beside them, input that ends at once
                                          unreadable{"empty", " < /dev/null", 1}),
                          byname());

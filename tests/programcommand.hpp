@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "dialoguetext.hpp"
+
 // True when the program runs under an emulator or another runner, so that its system calls,
 // memory and processor time are partly the runner's own.
 inline constexpr bool behindrunner = MARKREPORT_RUNNER[0] != '\0';
@@ -22,6 +24,11 @@ inline std::vector<std::string> programcommand() {
   const char* other = std::getenv("MARKREPORT_PROGRAM");
   words.emplace_back(other != nullptr && other[0] != '\0' ? other : MARKREPORT_PATH);
   return words;
+}
+
+// The bytes the program under test writes `text` as: a line feed is its platform's line break.
+inline std::string aswritten(const std::string& text) {
+  return MARKREPORT_CRLF ? crlf(text) : text;
 }
 
 // `word` quoted for `sh -c`, so that a path holding blanks, quotes or `$` is taken as it is.

@@ -3,6 +3,7 @@
 // holds of the last typed line, and how Ctrl-C ends the wait.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,13 +53,16 @@ class WineRun : public testing::Test {
     ::close(other);
   }
 
-  // Starts `command`, in `folder` if one is given. Call it inside ASSERT_NO_FATAL_FAILURE, so
-  // that a failed start ends the test.
-  void run(std::vector<std::string> command, const std::string& folder = "") {
+  // Starts `command`, in `folder` if one is given, on a terminal of `rows` by `columns` if they
+  // are given. Call it inside ASSERT_NO_FATAL_FAILURE, so that a failed start ends the test.
+  void run(std::vector<std::string> command, const std::string& folder = "",
+           unsigned short rows = 0, unsigned short columns = 0) {
     const std::vector<char*> argv = argumentvector(command);
     pid = forkonterminal(master);
     ASSERT_GE(pid, 0) << "no terminal or process for the run";
     if (pid == 0) {
+      const winsize size{rows, columns, 0, 0};
+      if (rows > 0 && ::ioctl(STDIN_FILENO, TIOCSWINSZ, &size) != 0) ::_exit(127);
       if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(127);
       ::execvp(argv[0], argv.data());
       ::_exit(127);
@@ -155,22 +159,35 @@ INSTANTIATE_TEST_SUITE_P(Keys, WineConsole,
                                          finalkey{"ctrlc", "\x03", 0x3a}),
                          byname());
 
-// The clearing leaves nothing of what was on the screen: no character on any row, no colour.
-// The check, a Windows program built beside the executable, fills every cell, clears the screen
-// as the program does and reads every cell back.
-TEST_F(WineRun, TheClearingLeavesNoTextAndNoColourAnywhere) {
+// The clearing leaves nothing of what was on the screen: no character on any row, no colour,
+// on a console of the usual sizes, wider than it is tall, and on one of Wine's own size, which
+// it takes where the terminal has none. The check, a Windows program built beside the
+// executable, fills every cell, clears the screen as the program does and reads every cell back.
+struct consolesize {
+  const char* name;
+  unsigned short rows, columns;  // 0: the terminal has no size
+};
+
+class Clearing : public WineRun, public testing::WithParamInterface<consolesize> {};
+
+TEST_P(Clearing, LeavesNoTextAndNoColourAnywhere) {
   std::vector<std::string> command = programcommand();
   command.back() = MARKREPORT_CLEARCHECK;
   if (::access(MARKREPORT_CLEARCHECK, R_OK) != 0) {
     GTEST_SKIP() << MARKREPORT_CLEARCHECK
                  << " is not built (the Windows build's consoleclearcheck)";
   }
-  ASSERT_NO_FATAL_FAILURE(run(command));
+  ASSERT_NO_FATAL_FAILURE(run(command, "", GetParam().rows, GetParam().columns));
   ASSERT_TRUE(ends(30)) << "the check did not end; the screen showed:\n" << text(screen);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << text(screen).substr(text(screen).find_last_not_of("\r\n "));
   EXPECT_NE(text(screen).find("cleared"), std::string::npos) << text(screen);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Clearing,
+                         testing::Values(consolesize{"unsized", 0, 0}, consolesize{"80x25", 25, 80},
+                                         consolesize{"120x30", 30, 120}),
+                         byname());
 
 // What the final wait leaves behind, as a check beside the executable sees it from inside the
 // console: it runs the program, ends the wait in the row's way, and reports the program's status
@@ -307,24 +324,55 @@ INSTANTIATE_TEST_SUITE_P(
                     {"yz\r", 2 * platform::pastepausemilliseconds}}}),
     byname());
 
-// Piped from a Windows program, whose pipe ends with an error that means its end
-// (ERROR_BROKEN_PIPE): the last mark, which runs to that end, is read, and the run ends as a
-// complete one. The check beside the executable is that program.
-TEST_F(WineRun, InputPipedFromAWindowsProgramIsReadToItsEnd) {
+// Through pipes from and to a Windows program, the check beside the executable. Input piped
+// from it ends with an error that means its end (ERROR_BROKEN_PIPE): the last mark, which runs
+// to that end, is read, and the run ends as a complete one. Output into a pipe that takes part
+// of a line at a time comes out whole, each byte once and in order; output into a pipe whose
+// reader has gone is lost, status 2.
+struct pipedrun {
+  const char* name;
+  const char* input;
+  const char* output;  // the check's word for the program's standard output
+  std::vector<float> marks;
+  const char* status;
+};
+
+class ThroughPipes : public WineRun, public testing::WithParamInterface<pipedrun> {};
+
+TEST_P(ThroughPipes, TheRunIsWholeOrItsLossReported) {
+  const pipedrun& p = GetParam();
   if (::access(MARKREPORT_PIPECHECK, R_OK) != 0) {
-    GTEST_SKIP() << MARKREPORT_PIPECHECK << " is not built (the Windows build's pipedinputcheck)";
+    GTEST_SKIP() << MARKREPORT_PIPECHECK << " is not built (the Windows build's pipecheck)";
   }
   std::vector<std::string> command = programcommand();
   const std::string program = command.back();
   command.back() = MARKREPORT_PIPECHECK;
-  command.insert(command.end(), {windowspath(program), "2 70 80"});
+  command.insert(command.end(), {windowspath(program), p.input, p.output});
   ASSERT_NO_FATAL_FAILURE(run(command));
   ASSERT_TRUE(ends(30)) << "the check did not end; the screen showed:\n" << text(screen);
-  const std::string average = report({70, 80});
-  EXPECT_NE(shown(screen).find(average.substr(0, average.find('\n'))), std::string::npos)
+  if (std::string(p.output) == "slowpipe") {
+    // Compared without line breaks too, which the console adds where a line fills its width.
+    const auto flat = [](std::string shown) {
+      std::erase_if(shown, [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
+      return shown;
+    };
+    EXPECT_NE(flat(text(screen)).find(flat(wholerun(p.marks))), std::string::npos) << text(screen);
+  } else if (!p.marks.empty()) {
+    const std::string average = report(p.marks);
+    EXPECT_NE(shown(screen).find(average.substr(0, average.find('\n'))), std::string::npos)
+        << text(screen);
+  }
+  EXPECT_NE(shown(screen).find(unblanked(std::string("status ") + p.status)), std::string::npos)
       << text(screen);
-  EXPECT_NE(shown(screen).find("status0x00000000"), std::string::npos) << text(screen);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ThroughPipes,
+    testing::Values(pipedrun{"inputpiped", "2 70 80", "console", {70, 80}, "0x00000000"},
+                    pipedrun{
+                        "outputinpieces", "3 70 85.5 90", "slowpipe", {70, 85.5, 90}, "0x00000000"},
+                    pipedrun{"outputreadergone", "2 70 80", "readergone", {}, "0x00000002"}),
+    byname());
 
 // A console that never goes quiet (a key held down, repeating every 50 ms) holds the wait no
 // longer than the drain's limit.
