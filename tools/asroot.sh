@@ -38,11 +38,13 @@ buildneeds() {
 }
 
 # Prints the Debian packages that the test suite needs and this machine lacks: those of the
-# build, and GoogleTest, mandoc (to lint the manual page), dpkg-dev and file (to build the
-# Debian package), strace (to put faults into the program's system calls).
+# build, and GoogleTest, RapidCheck (the random properties and terminal sessions), mandoc (to
+# lint the manual page), dpkg-dev and file (to build the Debian package), strace (to put faults
+# into the program's system calls).
 testneeds() {
   buildneeds
   [ -e /usr/include/gtest/gtest.h ] || echo libgtest-dev
+  [ -e /usr/include/rapidcheck.h ] || echo librapidcheck-dev
   command -v mandoc > /dev/null || echo mandoc
   command -v dpkg-shlibdeps > /dev/null || echo dpkg-dev
   command -v file > /dev/null || echo file

@@ -1,0 +1,548 @@
+#include "randomsession.hpp"
+
+#include <gtest/gtest.h>
+#include <rapidcheck.h>
+#include <rapidcheck/state.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialoguetext.hpp"
+#include "processstate.hpp"
+#include "propertycheck.hpp"
+#include "ptyio.hpp"
+#include "sessionmodel.hpp"
+#include "terminalsession.hpp"
+
+namespace {
+
+// The program on a new terminal, for one session: the `Terminal` fixture used as an object, and
+// what a check needs to report what it saw.
+class Session : public Terminal {
+ public:
+  void TestBody() override {}
+
+  // Starts the program in `how`; false when it cannot be had here.
+  bool begin(launch how) {
+    Terminal::SetUp();
+    if (testing::Test::IsSkipped()) return false;
+    start(how);
+    return !HasFatalFailure();
+  }
+  // Whatever ends the session, a failed check among them, ends what it started.
+  ~Session() override { Terminal::TearDown(); }
+
+  // The terminal's screen and, where the output goes to a pipe, that output, read until `text`
+  // shows in the output where the dialogue is written; a prompt as a whole one, not the tail of
+  // one with a longer number.
+  bool outputshows(const sessionmodel& m, const std::string& text) {
+    return within([&] {
+      readsome(master, screen, 0);
+      if (m.outputpiped) readsome(pipeout, output, 0);
+      const std::string& where = m.outputpiped ? output : screen;
+      for (std::size_t at = where.find(text); at != std::string::npos;
+           at = where.find(text, at + 1)) {
+        const bool digits = text[0] >= '0' && text[0] <= '9';
+        if (!digits || at == 0 || where[at - 1] < '0' || where[at - 1] > '9') return true;
+      }
+      return false;
+    });
+  }
+
+  // What was seen, for a failure's report.
+  std::string seen() const {
+    std::string what = "; the screen showed \"" + visible(tail(screen)) + "\"";
+    if (pipeout >= 0) what += "; the output pipe held \"" + visible(tail(output)) + "\"";
+    return what;
+  }
+
+  static std::string tail(const std::string& text) {
+    return text.size() > 600 ? "..." + text.substr(text.size() - 600) : text;
+  }
+
+  // How the terminal's mode now differs from `want`.
+  std::string modenow(const termios& want) {
+    termios now{};
+    if (::tcgetattr(slave, &now) != 0) return "unreadable";
+    return modedifference(want, now);
+  }
+
+  // Types `text` in `pieces` pieces, `gap` milliseconds apart.
+  void typeinpieces(const std::string& text, int pieces, int gap) {
+    const std::size_t size = (text.size() + static_cast<std::size_t>(pieces) - 1) /
+                             static_cast<std::size_t>(std::max(1, pieces));
+    for (std::size_t at = 0; at < text.size(); at += std::max<std::size_t>(1, size)) {
+      if (at > 0 && gap > 0) pause(gap);
+      type(text.substr(at, std::max<std::size_t>(1, size)));
+    }
+  }
+
+  using Terminal::before;
+  using Terminal::bg;
+  using Terminal::endsbysignal;
+  using Terminal::endswith;
+  using Terminal::fg;
+  using Terminal::foreground;
+  using Terminal::goaway;
+  using Terminal::hasended;
+  using Terminal::leftoverinput;
+  using Terminal::master;
+  using Terminal::modebecomes;
+  using Terminal::paste;
+  using Terminal::pause;
+  using Terminal::pipeout;
+  using Terminal::program;
+  using Terminal::screen;
+  using Terminal::sendsignal;
+  using Terminal::slave;
+  using Terminal::stopsreach;
+  using Terminal::type;
+  using Terminal::within;
+
+  std::string output;  // what the program wrote into its output pipe
+};
+
+// The mode the final wait puts on over the user's: on a terminal that is not the controlling one,
+// the keys that signal are keys too.
+termios waitmodefor(const sessionmodel& m) {
+  termios mode = waitmodeover(m.usermode);
+  if (!m.controlling) mode.c_lflag &= static_cast<tcflag_t>(~ISIG);
+  return mode;
+}
+
+#define SESSIONFAIL(m, s, what) RC_FAIL(std::string(what) + "; " + describe(m) + (s).seen())
+
+// Waits for the state the model is in after an event, and checks it: the prompt the dialogue
+// waits at, with the terminal in the user's mode, the program asleep in its read; or the report,
+// whole, and the wait in its mode.
+void settle(const sessionmodel& m, Session& s) {
+  const dialogueprogress p = m.now();
+  if (p.prompt >= 0) {
+    const std::string text = p.prompt == 0 ? countprompt : prompt(p.prompt);
+    if (!s.outputshows(m, text)) SESSIONFAIL(m, s, "the prompt \"" + text + "\" did not show");
+    if (!s.within([&] { return processstate(s.program) == 'S'; })) {
+      SESSIONFAIL(m, s, "the program did not wait at its prompt");
+    }
+    if (!hasmode(s.slave, m.usermode)) {
+      SESSIONFAIL(m, s, "at a prompt the mode is not the user's: " + s.modenow(m.usermode));
+    }
+    return;
+  }
+  if (!s.outputshows(m, reportending())) SESSIONFAIL(m, s, "the report did not show");
+  const termios wait = waitmodefor(m);
+  if (!m.keytypedahead() &&
+      !s.modebecomes([&](const termios& now) { return samemode(now, wait); })) {
+    SESSIONFAIL(m, s, "the wait's mode did not come on: " + s.modenow(wait));
+  }
+  if (m.outputpiped) {
+    if (s.output != wholerun(p.marks)) {
+      SESSIONFAIL(m, s, "the output is not \"" + visible(wholerun(p.marks)) + "\"");
+    }
+  } else {
+    const std::string lastprompt = p.count > 0 ? prompt(p.count) : countprompt;
+    const std::string report = crlf(::report(p.marks));
+    const std::size_t at = s.screen.rfind(report);
+    if (at == std::string::npos || at + report.size() != s.screen.size() ||
+        s.screen.rfind(lastprompt) > at) {
+      SESSIONFAIL(
+          m, s,
+          "the screen does not end with the last prompt's line, then \"" + visible(report) + "\"");
+    }
+  }
+}
+
+using sessioncommand = rc::state::Command<sessionmodel, Session>;
+
+// Gaps between pieces, in sessions that type in real time; none in the others.
+int drawgap(const sessionmodel& m, int longest) {
+  return m.gaps ? *rc::gen::inRange(0, longest + 1) : 0;
+}
+
+// A number's text as a user may type it at the count prompt.
+std::string drawcount() {
+  return *rc::gen::oneOf(
+      rc::gen::map(rc::gen::inRange(0, 6), [](int n) { return std::to_string(n); }),
+      rc::gen::element<std::string>("-3", "010", "0x3", "3.5", "+2", "150", "40000", "x", "0x"));
+}
+
+// A mark's text, good or bad, short or long.
+std::string drawmark() {
+  return *rc::gen::oneOf(
+      rc::gen::map(rc::gen::inRange(0, 1000),
+                   [](int n) { return std::to_string(n / 10) + "." + std::to_string(n % 10); }),
+      rc::gen::element<std::string>("70", "85.5", "90", ".5", "5.", "1e3", "1E-2", "-x", "85,5",
+                                    "1e", "abc", "0x1A", "123456789012345678901234567890", "1e99",
+                                    "-0"));
+}
+
+// One line of numbers separated by blanks: the first for the prompt showing, the rest typed
+// ahead for the prompts after it.
+std::string drawline(const sessionmodel& m) {
+  const int numbers = *rc::gen::inRange(1, 4);
+  std::string line;
+  for (int i = 0; i < numbers; ++i) {
+    line += (i > 0 ? " " : "") + (i == 0 && m.now().prompt == 0 ? drawcount() : drawmark());
+  }
+  return line;
+}
+
+struct TypeLine : sessioncommand {
+  std::string text;
+  int pieces, gap;
+  explicit TypeLine(const sessionmodel& m)
+      : text(drawline(m) + "\n"), pieces(*rc::gen::inRange(1, 4)), gap(drawgap(m, 150)) {}
+  void checkPreconditions(const sessionmodel& m) const override { RC_PRE(!m.atthewait()); }
+  void apply(sessionmodel& m) const override { m.typed(text); }
+  void run(const sessionmodel& m, Session& s) const override {
+    s.typeinpieces(text, pieces, gap);
+    settle(nextState(m), s);
+  }
+  void show(std::ostream& os) const override {
+    os << "type \"" << visible(text) << "\" in " << pieces << " pieces " << gap << " ms apart";
+  }
+};
+
+struct Paste : sessioncommand {
+  std::string text;
+  int piece, gap;
+  explicit Paste(const sessionmodel& m) : piece(*rc::gen::inRange(4, 64)), gap(drawgap(m, 60)) {
+    const bool bracketed = *rc::gen::arbitrary<bool>();
+    const int lines = *rc::gen::inRange(2, 5);
+    if (bracketed) text = "\x1b[200~";
+    for (int i = 0; i < lines; ++i) text += drawline(m) + "\n";
+    if (bracketed) text += "\x1b[201~";
+  }
+  void checkPreconditions(const sessionmodel& m) const override { RC_PRE(!m.atthewait()); }
+  void apply(sessionmodel& m) const override { m.typed(text); }
+  void run(const sessionmodel& m, Session& s) const override {
+    if (!s.paste(text, static_cast<std::size_t>(piece), gap)) {
+      SESSIONFAIL(m, s, "the paste was not taken");
+    }
+    settle(nextState(m), s);
+  }
+  void show(std::ostream& os) const override {
+    os << "paste \"" << visible(text) << "\" in pieces of " << piece << " bytes " << gap
+       << " ms apart";
+  }
+};
+
+// The line typed so far, ended: Enter; or, with none, the input: Ctrl-D.
+struct EndLineOrInput : sessioncommand {
+  explicit EndLineOrInput(const sessionmodel& /*m*/) {}
+  void checkPreconditions(const sessionmodel& m) const override { RC_PRE(!m.atthewait()); }
+  void apply(sessionmodel& m) const override {
+    if (m.pending.empty()) {
+      m.inputended = true;
+    } else {
+      m.typed("\n");
+    }
+  }
+  void run(const sessionmodel& m, Session& s) const override {
+    s.type(m.pending.empty() ? "\x04" : "\n");
+    settle(nextState(m), s);
+  }
+  void show(std::ostream& os) const override { os << "Enter, or Ctrl-D on an empty line"; }
+};
+
+// A stop: Ctrl-Z, SIGTSTP or SIGSTOP; while stopped, a mode set with stty, or a line typed
+// ahead; then `fg`, or `bg` (the program stops again as it reads the terminal) and `fg`.
+struct Stop : sessioncommand {
+  enum kind { ctrlz, sigtstp, sigstop } how;
+  bool thenbg, stty, typeahead;
+  std::string line;
+  explicit Stop(const sessionmodel& m)
+      : how(*rc::gen::element(ctrlz, sigtstp, sigstop)),
+        thenbg(*rc::gen::arbitrary<bool>()),
+        stty(*rc::gen::arbitrary<bool>()),
+        typeahead(!m.atthewait() && *rc::gen::arbitrary<bool>()),
+        line(typeahead ? drawline(m) + "\n" : "") {}
+  void checkPreconditions(const sessionmodel& m) const override {
+    RC_PRE(m.job && !m.keytypedahead());
+    RC_PRE(!typeahead || !m.atthewait());
+  }
+  void apply(sessionmodel& m) const override {
+    m.stops += thenbg ? 2 : 1;
+    if (stty) m.usermode.c_lflag ^= ECHOCTL;
+    m.typed(line);
+  }
+  void run(const sessionmodel& m, Session& s) const override {
+    if (how == ctrlz) {
+      s.type("\x1a");
+    } else if (!s.sendsignal(s.program, how == sigtstp ? SIGTSTP : SIGSTOP)) {
+      SESSIONFAIL(m, s, "the stop could not be sent");
+    }
+    if (!s.stopsreach(m.stops + 1)) SESSIONFAIL(m, s, "the program did not stop");
+    // Every stop leaves the user's mode, but SIGSTOP at the wait, which cannot be caught.
+    const termios atstop = how == sigstop && m.atthewait() ? waitmodefor(m) : m.usermode;
+    if (!s.modebecomes([&](const termios& now) { return samemode(now, atstop); })) {
+      SESSIONFAIL(m, s, "stopped in another mode: " + s.modenow(atstop));
+    }
+    const sessionmodel after = nextState(m);
+    if (stty && ::tcsetattr(s.slave, TCSANOW, &after.usermode) != 0) {
+      SESSIONFAIL(m, s, "stty could not set the mode");
+    }
+    if (typeahead) s.type(line);
+    if (thenbg) {
+      termios left{};
+      ::tcgetattr(s.slave, &left);
+      if (!s.bg()) SESSIONFAIL(m, s, "bg could not be sent");
+      if (!s.stopsreach(m.stops + 2)) {
+        SESSIONFAIL(m, s, "in the background, the program did not stop at its read");
+      }
+      if (!hasmode(s.slave, left)) {
+        SESSIONFAIL(m, s, "the mode was changed from the background: " + s.modenow(left));
+      }
+    }
+    if (!s.foreground()) SESSIONFAIL(m, s, "fg did not bring the program back");
+    settle(after, s);
+  }
+  void show(std::ostream& os) const override {
+    static const char* const names[] = {"Ctrl-Z", "SIGTSTP", "SIGSTOP"};
+    os << names[how] << (stty ? ", stty echoctl turned over" : "")
+       << (typeahead ? ", type \"" + visible(line) + "\"" : "") << (thenbg ? ", bg" : "") << ", fg";
+  }
+};
+
+struct Resize : sessioncommand {
+  unsigned short rows, columns;
+  explicit Resize(const sessionmodel& /*m*/)
+      : rows(static_cast<unsigned short>(*rc::gen::inRange(5, 80))),
+        columns(static_cast<unsigned short>(*rc::gen::inRange(10, 200))) {}
+  void checkPreconditions(const sessionmodel& m) const override { RC_PRE(!m.keytypedahead()); }
+  void run(const sessionmodel& m, Session& s) const override {
+    const winsize size{rows, columns, 0, 0};
+    if (::ioctl(s.master, TIOCSWINSZ, &size) != 0) SESSIONFAIL(m, s, "no resize");
+    settle(m, s);
+  }
+  void show(std::ostream& os) const override { os << "resize to " << columns << "x" << rows; }
+};
+
+// Ctrl-S, then Ctrl-Q: the terminal's output stops and goes on; neither reaches the program.
+struct FlowControl : sessioncommand {
+  int gap;
+  explicit FlowControl(const sessionmodel& m) : gap(drawgap(m, 200)) {}
+  void checkPreconditions(const sessionmodel& m) const override {
+    RC_PRE(!m.atthewait() && (m.usermode.c_iflag & IXON) != 0);
+  }
+  void run(const sessionmodel& m, Session& s) const override {
+    s.type("\x13");
+    if (gap > 0) Session::pause(gap);
+    s.type("\x11");
+    settle(m, s);
+  }
+  void show(std::ostream& os) const override { os << "Ctrl-S, Ctrl-Q " << gap << " ms later"; }
+};
+
+// How a session ends, after its events: at the wait (reached first with Enter and Ctrl-D where
+// the dialogue still runs) by a key, a key in pieces, a paste or a key held down, or by a key or
+// a paste and then, while the wait drops what follows it, a stop (SIGSTOP, then `fg`, `bg` or
+// SIGCONT) or the window closed; by a key that signals, or a signal sent, there or at a prompt;
+// by the window closed at the wait; or by what was typed ahead of the wait, its key.
+struct ending {
+  enum kind {
+    key,
+    keyinpieces,
+    paste,
+    heldkey,
+    stopinthedrop,
+    closedinthedrop,
+    ctrlc,
+    ctrlbackslash,
+    sigterm,
+    sighup,
+    closed,
+    typedahead
+  };
+  enum resumption { byfg, bybg, bysigcont };
+  kind how;
+  std::string bytes;  // the key's, or the paste's
+  bool atthewait = true;
+  int gap = 0;  // between the pieces, or before the stop or the closing
+  resumption resume = byfg;
+};
+
+std::ostream& operator<<(std::ostream& os, const ending& e) {
+  static const char* const names[] = {"a key",
+                                      "a key in pieces",
+                                      "a paste",
+                                      "a key held down",
+                                      "a key",
+                                      "a key",
+                                      "Ctrl-C",
+                                      "Ctrl-\\",
+                                      "SIGTERM",
+                                      "SIGHUP",
+                                      "the window closed",
+                                      "the key typed ahead"};
+  static const char* const resumptions[] = {"fg", "bg", "SIGCONT"};
+  os << "end by " << names[e.how];
+  if (!e.bytes.empty()) os << " \"" << visible(e.bytes) << "\"";
+  if (e.how == ending::keyinpieces || e.how == ending::paste) {
+    os << ", in pieces " << e.gap << " ms apart";
+  } else if (e.how == ending::stopinthedrop) {
+    os << ", then SIGSTOP " << e.gap << " ms later, then " << resumptions[e.resume];
+  } else if (e.how == ending::closedinthedrop) {
+    os << ", then the window closed " << e.gap << " ms later";
+  }
+  return os << (e.atthewait ? ", at the wait" : ", at a prompt");
+}
+
+rc::Gen<ending> endings(const sessionmodel& m) {
+  if (m.keytypedahead()) return rc::gen::just(ending{ending::typedahead, m.typedahead()});
+  std::vector<ending::kind> kinds = {ending::key,           ending::keyinpieces, ending::ctrlc,
+                                     ending::ctrlbackslash, ending::sigterm,     ending::sighup};
+  if (m.gaps) kinds.insert(kinds.end(), {ending::paste, ending::heldkey});
+  if (m.job) kinds.push_back(ending::stopinthedrop);
+  if (m.controlling) kinds.insert(kinds.end(), {ending::closed, ending::closedinthedrop});
+  return rc::gen::exec([=] {
+    ending e{*rc::gen::elementOf(kinds), ""};
+    switch (e.how) {
+      case ending::key:
+        e.bytes = *rc::gen::element<std::string>("k", "\r", "\x1b", "\x1b[A", "\x1b[1;5C",
+                                                 "\xc3\xa9", "\xe2\x82\xac", "\x13", "\x11");
+        break;
+      case ending::keyinpieces:
+        e.bytes = *rc::gen::element<std::string>("\x1b[A", "\x1b[1;5C", "\xe2\x82\xac");
+        e.gap = m.gaps ? *rc::gen::inRange(1, 40) : 1;
+        break;
+      case ending::paste:
+        e.bytes = std::string(static_cast<std::size_t>(*rc::gen::inRange(17, 200)), 'p');
+        e.gap = *rc::gen::inRange(0, 400);
+        break;
+      case ending::stopinthedrop:
+      case ending::closedinthedrop:
+        // A key, or a paste, whose drop lasts the paste's pause.
+        e.bytes = *rc::gen::element<std::string>("k", "\x1b[A", std::string(40, 'p'));
+        e.gap = drawgap(m, 50);
+        e.resume = *rc::gen::element(ending::byfg, ending::bybg, ending::bysigcont);
+        break;
+      default:
+        break;
+    }
+    // Where the terminal is the controlling one, the keys that signal do so at a prompt too.
+    const bool signals = e.how == ending::ctrlc || e.how == ending::ctrlbackslash ||
+                         e.how == ending::sigterm || e.how == ending::sighup;
+    if (signals && (m.controlling || e.how == ending::sigterm || e.how == ending::sighup)) {
+      e.atthewait = *rc::gen::arbitrary<bool>();
+    }
+    return e;
+  });
+}
+
+// Brings the dialogue to the wait as a user would: Enter for a line begun, Ctrl-D for the rest.
+void towait(sessionmodel& m, Session& s) {
+  while (!m.atthewait()) {
+    const EndLineOrInput step(m);
+    step.run(m, s);
+    step.apply(m);
+  }
+}
+
+void finish(const ending& e, sessionmodel m, Session& s) {
+  if (e.atthewait) towait(m, s);
+  const std::size_t shown = s.screen.size();
+  int signo = 0;  // the signal it must end by; 0 for an exit
+  switch (e.how) {
+    case ending::typedahead:
+      break;
+    case ending::key:
+      s.type(e.bytes);
+      break;
+    case ending::keyinpieces:
+      s.type(e.bytes.substr(0, 1));
+      Session::pause(e.gap);
+      s.type(e.bytes.substr(1));
+      break;
+    case ending::paste:
+      if (!s.paste(e.bytes, 8, e.gap)) SESSIONFAIL(m, s, "the paste was not taken");
+      break;
+    case ending::heldkey:
+      for (int i = 0; i < 20; ++i) {
+        s.type("k");
+        Session::pause(40);
+      }
+      break;
+    case ending::stopinthedrop:
+      s.type(e.bytes);
+      Session::pause(e.gap);
+      if (!s.sendsignal(s.program, SIGSTOP)) SESSIONFAIL(m, s, "SIGSTOP could not be sent");
+      if (!s.stopsreach(m.stops + 1)) SESSIONFAIL(m, s, "SIGSTOP did not stop the program");
+      if (e.resume == ending::byfg) {
+        if (!s.fg()) SESSIONFAIL(m, s, "fg could not be sent");
+      } else {
+        if (!(e.resume == ending::bybg ? s.bg() : s.sendsignal(s.program, SIGCONT))) {
+          SESSIONFAIL(m, s, "the program could not be sent on");
+        }
+        // In the background it may stop once more, for the terminal: it is then brought back.
+        if (s.stopsreach(m.stops + 2) && !s.fg()) SESSIONFAIL(m, s, "fg could not be sent");
+      }
+      break;
+    case ending::ctrlc:
+    case ending::ctrlbackslash:
+      s.type(e.how == ending::ctrlc ? "\x03" : "\x1c");
+      // On a terminal apart from the program, they are keys at the wait.
+      if (m.controlling) signo = e.how == ending::ctrlc ? SIGINT : SIGQUIT;
+      break;
+    case ending::sigterm:
+    case ending::sighup:
+      signo = e.how == ending::sigterm ? SIGTERM : SIGHUP;
+      if (!s.sendsignal(s.program, signo)) SESSIONFAIL(m, s, "the signal could not be sent");
+      break;
+    case ending::closedinthedrop:
+    case ending::closed: {
+      if (e.how == ending::closedinthedrop) {
+        s.type(e.bytes);
+        Session::pause(e.gap);
+      }
+      const std::string why = s.goaway(false);
+      if (!why.empty()) SESSIONFAIL(m, s, why);
+      const testing::AssertionResult ended = s.endsbysignal(SIGHUP);
+      if (!ended) SESSIONFAIL(m, s, ended.message());
+      return;
+    }
+  }
+  const int status = m.now().somereadfailed || !m.atthewait() ? 1 : 0;
+  const testing::AssertionResult ended = signo != 0 ? s.endsbysignal(signo) : s.endswith(status);
+  if (!ended) SESSIONFAIL(m, s, ended.message());
+  if (!s.within([&] { return !runs(s.program); })) SESSIONFAIL(m, s, "the program still runs");
+  if (!s.modebecomes([&](const termios& now) { return samemode(now, m.usermode); })) {
+    SESSIONFAIL(m, s, "the terminal was left in another mode: " + s.modenow(m.usermode));
+  }
+  const std::string left = s.leftoverinput();
+  if (!left.empty()) SESSIONFAIL(m, s, "left for the next reader: \"" + visible(left) + "\"");
+  if (signo == 0 && !m.outputpiped && s.screen.size() != shown) {
+    SESSIONFAIL(m, s, "the key was echoed: \"" + visible(s.screen.substr(shown)) + "\"");
+  }
+}
+
+}  // namespace
+
+void checkrandomsessions(const sessionway& way) {
+  checkproperty(way.cases, 12, [&] {
+    Session s;
+    if (!s.begin(way.how)) RC_FAIL("the program could not be started on a terminal" + s.seen());
+    sessionmodel m;
+    m.job = way.how == Terminal::launch::foregroundjob;
+    m.outputpiped = way.how == Terminal::launch::outputpipe;
+    m.controlling = way.how != Terminal::launch::nocontrollingterminal;
+    m.usermode = s.before;
+    m.gaps = way.gaps;
+    settle(m, s);
+    const auto events = *rc::state::gen::commands(
+        m, rc::state::gen::execOneOfWithArgs<TypeLine, Paste, EndLineOrInput, Stop, Resize,
+                                             FlowControl>());
+    rc::state::runAll(events, m, s);
+    sessionmodel after = m;
+    rc::state::applyAll(events, after);
+    finish(*endings(after), after, s);
+  });
+}
