@@ -14,6 +14,14 @@
 #include <string>
 #include <utility>
 
+// Any value in [low, high), drawn evenly whatever the size of the case: RapidCheck's own ranges
+// grow with the size, which for a random session counts its events, not how long its pauses
+// are or how big its numbers.
+template <class T>
+rc::Gen<T> anyin(T low, T high) {
+  return rc::gen::resize(rc::kNominalSize, rc::gen::inRange(low, high));
+}
+
 template <class Property>
 void checkproperty(int cases, int largestsize, Property&& property) {
   rc::detail::TestParams params = rc::detail::configuration().testParams;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -119,7 +120,16 @@ termios waitmodefor(const sessionmodel& m) {
   return mode;
 }
 
-#define SESSIONFAIL(m, s, what) RC_FAIL(std::string(what) + "; " + describe(m) + (s).seen())
+// Fails the session with what failed, the model's state and what was seen. Each failure is
+// also written out as it happens: a session that fails only now and then would not show it
+// again when RapidCheck runs it once more to report it.
+[[noreturn]] void sessionfailed(const std::string& what, const sessionmodel& m, const Session& s) {
+  const std::string message = what + "; " + describe(m) + s.seen();
+  std::fprintf(stderr, "a session failed: %s\n", message.c_str());
+  RC_FAIL(message);
+}
+
+#define SESSIONFAIL(m, s, what) sessionfailed(what, m, s)
 
 // Waits for the state the model is in after an event, and checks it: the prompt the dialogue
 // waits at, with the terminal in the user's mode, the program asleep in its read; or the report,
@@ -164,20 +174,20 @@ using sessioncommand = rc::state::Command<sessionmodel, Session>;
 
 // Gaps between pieces, in sessions that type in real time; none in the others.
 int drawgap(const sessionmodel& m, int longest) {
-  return m.gaps ? *rc::gen::inRange(0, longest + 1) : 0;
+  return m.gaps ? *anyin(0, longest + 1) : 0;
 }
 
 // A number's text as a user may type it at the count prompt.
 std::string drawcount() {
   return *rc::gen::oneOf(
-      rc::gen::map(rc::gen::inRange(0, 6), [](int n) { return std::to_string(n); }),
+      rc::gen::map(anyin(0, 6), [](int n) { return std::to_string(n); }),
       rc::gen::element<std::string>("-3", "010", "0x3", "3.5", "+2", "150", "40000", "x", "0x"));
 }
 
 // A mark's text, good or bad, short or long.
 std::string drawmark() {
   return *rc::gen::oneOf(
-      rc::gen::map(rc::gen::inRange(0, 1000),
+      rc::gen::map(anyin(0, 1000),
                    [](int n) { return std::to_string(n / 10) + "." + std::to_string(n % 10); }),
       rc::gen::element<std::string>("70", "85.5", "90", ".5", "5.", "1e3", "1E-2", "-x", "85,5",
                                     "1e", "abc", "0x1A", "123456789012345678901234567890", "1e99",
@@ -187,7 +197,7 @@ std::string drawmark() {
 // One line of numbers separated by blanks: the first for the prompt showing, the rest typed
 // ahead for the prompts after it.
 std::string drawline(const sessionmodel& m) {
-  const int numbers = *rc::gen::inRange(1, 4);
+  const int numbers = *anyin(1, 4);
   std::string line;
   for (int i = 0; i < numbers; ++i) {
     line += (i > 0 ? " " : "") + (i == 0 && m.now().prompt == 0 ? drawcount() : drawmark());
@@ -199,7 +209,7 @@ struct TypeLine : sessioncommand {
   std::string text;
   int pieces, gap;
   explicit TypeLine(const sessionmodel& m)
-      : text(drawline(m) + "\n"), pieces(*rc::gen::inRange(1, 4)), gap(drawgap(m, 150)) {}
+      : text(drawline(m) + "\n"), pieces(*anyin(1, 4)), gap(drawgap(m, 150)) {}
   void checkPreconditions(const sessionmodel& m) const override { RC_PRE(!m.atthewait()); }
   void apply(sessionmodel& m) const override { m.typed(text); }
   void run(const sessionmodel& m, Session& s) const override {
@@ -214,9 +224,9 @@ struct TypeLine : sessioncommand {
 struct Paste : sessioncommand {
   std::string text;
   int piece, gap;
-  explicit Paste(const sessionmodel& m) : piece(*rc::gen::inRange(4, 64)), gap(drawgap(m, 60)) {
+  explicit Paste(const sessionmodel& m) : piece(*anyin(4, 64)), gap(drawgap(m, 60)) {
     const bool bracketed = *rc::gen::arbitrary<bool>();
-    const int lines = *rc::gen::inRange(2, 5);
+    const int lines = *anyin(2, 5);
     if (bracketed) text = "\x1b[200~";
     for (int i = 0; i < lines; ++i) text += drawline(m) + "\n";
     if (bracketed) text += "\x1b[201~";
@@ -315,8 +325,8 @@ struct Stop : sessioncommand {
 struct Resize : sessioncommand {
   unsigned short rows, columns;
   explicit Resize(const sessionmodel& /*m*/)
-      : rows(static_cast<unsigned short>(*rc::gen::inRange(5, 80))),
-        columns(static_cast<unsigned short>(*rc::gen::inRange(10, 200))) {}
+      : rows(static_cast<unsigned short>(*anyin(5, 80))),
+        columns(static_cast<unsigned short>(*anyin(10, 200))) {}
   void checkPreconditions(const sessionmodel& m) const override { RC_PRE(!m.keytypedahead()); }
   void run(const sessionmodel& m, Session& s) const override {
     const winsize size{rows, columns, 0, 0};
@@ -366,7 +376,8 @@ struct ending {
   kind how;
   std::string bytes;  // the key's, or the paste's
   bool atthewait = true;
-  int gap = 0;  // between the pieces, or before the stop or the closing
+  int gap = 0;    // between the pieces, or before the stop or the closing
+  int piece = 0;  // the bytes of each piece of a paste
   resumption resume = byfg;
 };
 
@@ -386,7 +397,9 @@ std::ostream& operator<<(std::ostream& os, const ending& e) {
   static const char* const resumptions[] = {"fg", "bg", "SIGCONT"};
   os << "end by " << names[e.how];
   if (!e.bytes.empty()) os << " \"" << visible(e.bytes) << "\"";
-  if (e.how == ending::keyinpieces || e.how == ending::paste) {
+  if (e.how == ending::paste) {
+    os << ", in pieces of " << e.piece << " bytes " << e.gap << " ms apart";
+  } else if (e.how == ending::keyinpieces) {
     os << ", in pieces " << e.gap << " ms apart";
   } else if (e.how == ending::stopinthedrop) {
     os << ", then SIGSTOP " << e.gap << " ms later, then " << resumptions[e.resume];
@@ -412,11 +425,13 @@ rc::Gen<ending> endings(const sessionmodel& m) {
         break;
       case ending::keyinpieces:
         e.bytes = *rc::gen::element<std::string>("\x1b[A", "\x1b[1;5C", "\xe2\x82\xac");
-        e.gap = m.gaps ? *rc::gen::inRange(1, 40) : 1;
+        e.gap = m.gaps ? *anyin(1, 40) : 1;
         break;
       case ending::paste:
-        e.bytes = std::string(static_cast<std::size_t>(*rc::gen::inRange(17, 200)), 'p');
-        e.gap = *rc::gen::inRange(0, 400);
+        // Its first piece longer than a key, its pieces well within the paste's pause.
+        e.bytes = std::string(static_cast<std::size_t>(*anyin(17, 120)), 'p');
+        e.piece = *anyin(17, 64);
+        e.gap = *anyin(0, 600);
         break;
       case ending::stopinthedrop:
       case ending::closedinthedrop:
@@ -463,7 +478,9 @@ void finish(const ending& e, sessionmodel m, Session& s) {
       s.type(e.bytes.substr(1));
       break;
     case ending::paste:
-      if (!s.paste(e.bytes, 8, e.gap)) SESSIONFAIL(m, s, "the paste was not taken");
+      if (!s.paste(e.bytes, static_cast<std::size_t>(e.piece), e.gap)) {
+        SESSIONFAIL(m, s, "the paste was not taken");
+      }
       break;
     case ending::heldkey:
       for (int i = 0; i < 20; ++i) {

@@ -15,11 +15,11 @@ TEST_P(RandomSessions, HoldEveryPromiseOfTheManual) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quick, RandomSessions,
-    testing::Values(sessionway{"direct", Terminal::launch::direct, false, 6},
-                    sessionway{"outputpipe", Terminal::launch::outputpipe, false, 6},
-                    sessionway{"job", Terminal::launch::foregroundjob, false, 6},
+    testing::Values(sessionway{"direct", Terminal::launch::direct, false, 12},
+                    sessionway{"outputpipe", Terminal::launch::outputpipe, false, 12},
+                    sessionway{"job", Terminal::launch::foregroundjob, false, 12},
                     sessionway{"nocontrollingterminal", Terminal::launch::nocontrollingterminal,
-                               false, 6}),
+                               false, 12}),
     byname());
 
 }  // namespace

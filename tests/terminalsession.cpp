@@ -45,20 +45,53 @@ bool hasmode(int fd, const termios& mode) {
   return ::tcgetattr(fd, &now) == 0 && samemode(now, mode);
 }
 
+namespace {
+
+// The flags a difference names by name; the others it gives as bits.
+struct namedflag {
+  int word;  // 0 input, 1 output, 2 control, 3 local
+  tcflag_t flag;
+  const char* name;
+};
+
+const namedflag namedflags[] = {
+    {0, IXON, "IXON"},     {0, ICRNL, "ICRNL"},   {0, IXOFF, "IXOFF"}, {1, OPOST, "OPOST"},
+    {1, ONLCR, "ONLCR"},   {1, ONOCR, "ONOCR"},   {2, HUPCL, "HUPCL"}, {2, CREAD, "CREAD"},
+    {3, ICANON, "ICANON"}, {3, ECHO, "ECHO"},     {3, ISIG, "ISIG"},   {3, ECHOCTL, "ECHOCTL"},
+    {3, IEXTEN, "IEXTEN"}, {3, TOSTOP, "TOSTOP"}, {3, ECHOE, "ECHOE"},
+};
+
+// The flags in `bits` of flag word `word`, by name where they have one.
+std::string flagnames(int word, tcflag_t bits) {
+  std::string names;
+  for (const namedflag& f : namedflags) {
+    if (f.word != word || (bits & f.flag) == 0) continue;
+    names += std::string(names.empty() ? "" : " ") + f.name;
+    bits &= static_cast<tcflag_t>(~f.flag);
+  }
+  if (bits != 0) {
+    char rest[24];
+    std::snprintf(rest, sizeof rest, "%s0x%lx", names.empty() ? "" : " ",
+                  static_cast<unsigned long>(bits));
+    names += rest;
+  }
+  return names;
+}
+
+}  // namespace
+
 std::string modedifference(const termios& want, const termios& now) {
   std::string difference;
-  const auto word = [&](const char* name, tcflag_t a, tcflag_t b) {
+  const auto word = [&](int index, const char* name, tcflag_t a, tcflag_t b) {
     if (a == b) return;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s%s: set 0x%lx, cleared 0x%lx",
-                  difference.empty() ? "" : "; ", name, static_cast<unsigned long>(b & ~a),
-                  static_cast<unsigned long>(a & ~b));
-    difference += text;
+    difference += std::string(difference.empty() ? "" : "; ") + name + ":";
+    if ((b & ~a) != 0) difference += " set " + flagnames(index, b & ~a);
+    if ((a & ~b) != 0) difference += " cleared " + flagnames(index, a & ~b);
   };
-  word("c_iflag", want.c_iflag, now.c_iflag);
-  word("c_oflag", want.c_oflag, now.c_oflag);
-  word("c_cflag", want.c_cflag, now.c_cflag);
-  word("c_lflag", want.c_lflag, now.c_lflag);
+  word(0, "c_iflag", want.c_iflag, now.c_iflag);
+  word(1, "c_oflag", want.c_oflag, now.c_oflag);
+  word(2, "c_cflag", want.c_cflag, now.c_cflag);
+  word(3, "c_lflag", want.c_lflag, now.c_lflag);
   for (std::size_t i = 0; i < NCCS; ++i) {
     if (want.c_cc[i] == now.c_cc[i]) continue;
     char text[64];

@@ -27,8 +27,9 @@ bool samemode(const termios& a, const termios& b);
 // Whether the terminal on `fd` has `mode` right now.
 bool hasmode(int fd, const termios& mode);
 
-// What differs between the modes `want` and `now`: each flag word with the bits set or cleared
-// in `now`, and each control character with both values; empty when they are the same.
+// What differs between the modes `want` and `now`: each flag word with the flags set or cleared
+// in `now` (by name where they have a well-known one), and each control character with both
+// values; empty when they are the same.
 std::string modedifference(const termios& want, const termios& now);
 
 // How a status that waitpid gave reads: "exited with 2", "ended by signal 3 (Quit)".

@@ -108,7 +108,8 @@ TEST_F(Machinery, ModeUnchangedSaysWhatDiffers) {
   ASSERT_EQ(::tcsetattr(slave, TCSANOW, &changed), 0);
   const testing::AssertionResult result = modeunchanged();
   EXPECT_FALSE(result);
-  EXPECT_NE(std::string(result.message()).find("c_lflag"), std::string::npos) << result.message();
+  EXPECT_NE(std::string(result.message()).find("c_lflag: cleared ECHO"), std::string::npos)
+      << result.message();
   ASSERT_EQ(::tcsetattr(slave, TCSANOW, &before), 0);
   EXPECT_TRUE(modeunchanged());
 }
