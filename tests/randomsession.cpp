@@ -406,7 +406,7 @@ std::ostream& operator<<(std::ostream& os, const ending& e) {
   } else if (e.how == ending::closedinthedrop) {
     os << ", then the window closed " << e.gap << " ms later";
   }
-  return os << (e.atthewait ? ", at the wait" : ", at a prompt");
+  return os << (e.atthewait ? ", at the wait" : ", wherever the session stands");
 }
 
 rc::Gen<ending> endings(const sessionmodel& m) {
@@ -544,6 +544,10 @@ void finish(const ending& e, sessionmodel m, Session& s) {
 }  // namespace
 
 void checkrandomsessions(const sessionway& way) {
+  int master = -1, slave = -1;
+  if (!openterminal(master, slave)) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+  ::close(master);
+  ::close(slave);
   checkproperty(way.cases, 12, [&] {
     Session s;
     if (!s.begin(way.how)) RC_FAIL("the program could not be started on a terminal" + s.seen());
