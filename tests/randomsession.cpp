@@ -100,6 +100,7 @@ class Session : public Terminal {
   using Terminal::modebecomes;
   using Terminal::paste;
   using Terminal::pause;
+  using Terminal::pipedinput;
   using Terminal::pipeout;
   using Terminal::program;
   using Terminal::screen;
@@ -541,6 +542,44 @@ void finish(const ending& e, sessionmodel m, Session& s) {
   }
 }
 
+// Where standard input is not the terminal, nothing typed reaches the program: a session is
+// the input drawn for its pipe (none, where standard input is closed), read to its end, then
+// the run's end without a wait, in the foreground or as a background job. The output is the
+// dialogue's byte for byte, on the screen (cleared first, but from the background) or in the
+// pipe, and the terminal is left as it was.
+void checkpipedrun(Terminal::launch how) {
+  Session s;
+  sessionmodel m;
+  m.outputpiped = how == Terminal::launch::backgroundjob || how == Terminal::launch::closedinput;
+  if (how != Terminal::launch::closedinput) {
+    const int lines = *anyin(0, 4);
+    for (int i = 0; i < lines; ++i) {
+      s.pipedinput +=
+          (i == 0 ? drawcount() : drawline(m)) + (*rc::gen::arbitrary<bool>() ? "\n" : " ");
+    }
+  }
+  m.delivered = s.pipedinput;
+  m.inputended = true;
+  if (!s.begin(how)) RC_FAIL("the program could not be started on a terminal" + s.seen());
+  m.usermode = s.before;
+  const dialogueprogress p = m.now();
+  const int status = how == Terminal::launch::closedinput ? 2 : p.somereadfailed ? 1 : 0;
+  const testing::AssertionResult ended = s.endswith(status);
+  if (!ended) SESSIONFAIL(m, s, ended.message());
+  while (readsome(s.pipeout, s.output, 50)) {
+  }
+  const bool cleared = how == Terminal::launch::inputpipe || how == Terminal::launch::closedinput;
+  const std::string onscreen =
+      (cleared ? clearsequence : "") + (m.outputpiped ? "" : crlf(wholerun(p.marks)));
+  if (s.screen != onscreen) SESSIONFAIL(m, s, "the screen is not \"" + visible(onscreen) + "\"");
+  if (m.outputpiped && s.output != wholerun(p.marks)) {
+    SESSIONFAIL(m, s, "the output is not \"" + visible(wholerun(p.marks)) + "\"");
+  }
+  if (!hasmode(s.slave, m.usermode)) {
+    SESSIONFAIL(m, s, "the terminal was left in another mode: " + s.modenow(m.usermode));
+  }
+}
+
 }  // namespace
 
 void checkrandomsessions(const sessionway& way) {
@@ -548,6 +587,11 @@ void checkrandomsessions(const sessionway& way) {
   if (!openterminal(master, slave)) GTEST_SKIP() << "no pseudo-terminal can be opened here";
   ::close(master);
   ::close(slave);
+  const bool piped = way.how == Terminal::launch::inputpipe ||
+                     way.how == Terminal::launch::closedinput ||
+                     way.how == Terminal::launch::backgroundjob ||
+                     way.how == Terminal::launch::backgroundjobtoterminal;
+  if (piped) return checkproperty(way.cases, 12, [&] { checkpipedrun(way.how); });
   checkproperty(way.cases, 12, [&] {
     Session s;
     if (!s.begin(way.how)) RC_FAIL("the program could not be started on a terminal" + s.seen());

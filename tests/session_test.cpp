@@ -1,6 +1,8 @@
-// Random sessions at a terminal without pauses in the typing, in every launch way the terminal
-// fixture has where a user types: a few each, for the quick loop (tests/randomsession.hpp). The
-// sessions that type with pauses are in tests/realtime_session_test.cpp.
+// Random sessions at a terminal without pauses in the typing, a few in each launch way of the
+// terminal fixture, for the quick loop (tests/randomsession.hpp); where standard input is a
+// pipe, the drawn input is what the pipe holds. (A background job reading the terminal is
+// stopped for it, or its reads fail: tests/terminal_launchers_test.cpp.) The sessions that type
+// with pauses are in tests/realtime_session_test.cpp.
 #include <gtest/gtest.h>
 
 #include "randomsession.hpp"
@@ -19,6 +21,12 @@ INSTANTIATE_TEST_SUITE_P(
                     sessionway{"outputpipe", Terminal::launch::outputpipe, false, 12},
                     sessionway{"job", Terminal::launch::foregroundjob, false, 12},
                     sessionway{"nocontrollingterminal", Terminal::launch::nocontrollingterminal,
+                               false, 12},
+                    // Nothing typed reaches the program: only what its pipe holds.
+                    sessionway{"inputpipe", Terminal::launch::inputpipe, false, 12},
+                    sessionway{"closedinput", Terminal::launch::closedinput, false, 3},
+                    sessionway{"backgroundjob", Terminal::launch::backgroundjob, false, 12},
+                    sessionway{"backgroundjobtoterminal", Terminal::launch::backgroundjobtoterminal,
                                false, 12}),
     byname());
 
