@@ -256,12 +256,15 @@ void releasesignals() {
   }
 }
 
-// Whether the terminal on `fd` has gone (its window closed, its line hung up): the system then
-// answers nothing about it. A read that fails on a terminal still there is another matter: a
-// background job's that the system refuses, say, or an I/O error.
+// Whether the terminal on `fd` has gone (its window closed, its line hung up), after a read of
+// it found the end or failed. A gone terminal answers nothing about itself; but the read of a
+// pseudo-terminal whose window closes fails a moment before the hang-up that follows, so a
+// terminal that still answers has gone too unless the process reads it from the background,
+// where the system refuses the read (SIGTTIN ignored, an orphaned process group): that read
+// failed on a terminal still there.
 bool terminalgone(int fd) {
   struct termios now {};
-  return ::tcgetattr(fd, &now) != 0;
+  return ::tcgetattr(fd, &now) != 0 || roleof(fd) != terminalrole::background;
 }
 
 // After a read at the wait found the end or failed: a terminal that has gone ends the program as
