@@ -426,7 +426,8 @@ rc::Gen<ending> endings(const sessionmodel& m) {
         break;
       case ending::keyinpieces:
         e.bytes = *rc::gen::element<std::string>("\x1b[A", "\x1b[1;5C", "\xe2\x82\xac");
-        e.gap = m.gaps ? *anyin(1, 40) : 1;
+        // Well within the key's pause, which must not end the wait between its pieces.
+        e.gap = m.gaps ? *anyin(1, 25) : 1;
         break;
       case ending::paste:
         // Its first piece longer than a key, its pieces well within the paste's pause.
@@ -484,9 +485,10 @@ void finish(const ending& e, sessionmodel m, Session& s) {
       }
       break;
     case ending::heldkey:
-      for (int i = 0; i < 20; ++i) {
+      // Repeating faster than a person types, as a held key does: 50 a second.
+      for (int i = 0; i < 30; ++i) {
         s.type("k");
-        Session::pause(40);
+        Session::pause(20);
       }
       break;
     case ending::stopinthedrop:
