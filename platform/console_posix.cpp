@@ -157,18 +157,16 @@ void adoptusermode(const struct termios& mode) {
   hold.waitmode = waitmodefor(mode);
 }
 
-// Whether the mode could be set, or was left for later because the process runs in the
-// background.
-bool putwaitmode() {
+modeset putwaitmode() {
   const modeset result = setmode(hold.waitmode, TCSANOW);
   if (result == modeset::done) hold.waitmodeon = 1;
-  return result != modeset::failed;
+  return result;
 }
 
-bool putusermode(int when) {
+modeset putusermode(int when) {
   const modeset result = setmode(hold.usermode, when);
   if (result == modeset::done) hold.waitmodeon = 0;
-  return result != modeset::failed;
+  return result;
 }
 
 // Whether `mode`, found on the terminal, is what SIGSTOP left behind: the wait's mode, which the
@@ -186,7 +184,7 @@ void taketerminal() {
   if (hold.active == 0 || !inforeground(STDIN_FILENO)) return;
   struct termios now {};
   if (::tcgetattr(STDIN_FILENO, &now) == 0 && !leftbystop(now)) adoptusermode(now);
-  if (!putwaitmode()) hold.refused = 1;
+  if (putwaitmode() == modeset::failed) hold.refused = 1;
 }
 
 void restorethenend(int signo) {
@@ -303,12 +301,8 @@ bool takekey() {
 // where no shell can bring it back.
 bool giveterminalback() {
   for (;;) {
-    const modeset result = setmode(hold.usermode, TCSAFLUSH);
-    if (result == modeset::done) {
-      hold.waitmodeon = 0;
-      return true;
-    }
-    if (result == modeset::failed) return false;
+    const modeset result = putusermode(TCSAFLUSH);
+    if (result != modeset::background) return result == modeset::done;
     struct termios now {};
     if (::tcgetattr(STDIN_FILENO, &now) != 0) return true;  // gone: there is nothing to put back
     if (!leftbystop(now)) return true;                      // the shell's mode, or the user's

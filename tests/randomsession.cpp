@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dialoguetext.hpp"
+#include "platform/waitburst.hpp"
 #include "processstate.hpp"
 #include "propertycheck.hpp"
 #include "ptyio.hpp"
@@ -410,6 +411,9 @@ std::ostream& operator<<(std::ostream& os, const ending& e) {
   return os << (e.atthewait ? ", at the wait" : ", wherever the session stands");
 }
 
+// The fewest bytes that make a paste, in one piece.
+constexpr int longerthanakey = static_cast<int>(platform::keybytes) + 1;
+
 rc::Gen<ending> endings(const sessionmodel& m) {
   if (m.keytypedahead()) return rc::gen::just(ending{ending::typedahead, m.typedahead()});
   std::vector<ending::kind> kinds = {ending::key,           ending::keyinpieces, ending::ctrlc,
@@ -427,13 +431,13 @@ rc::Gen<ending> endings(const sessionmodel& m) {
       case ending::keyinpieces:
         e.bytes = *rc::gen::element<std::string>("\x1b[A", "\x1b[1;5C", "\xe2\x82\xac");
         // Well within the key's pause, which must not end the wait between its pieces.
-        e.gap = m.gaps ? *anyin(1, 25) : 1;
+        e.gap = m.gaps ? *anyin(1, platform::keypausemilliseconds / 4) : 1;
         break;
       case ending::paste:
         // Its first piece longer than a key, its pieces well within the paste's pause.
-        e.bytes = std::string(static_cast<std::size_t>(*anyin(17, 120)), 'p');
-        e.piece = *anyin(17, 64);
-        e.gap = *anyin(0, 600);
+        e.piece = *anyin(longerthanakey, 64);
+        e.bytes = std::string(static_cast<std::size_t>(*anyin(longerthanakey, 120)), 'p');
+        e.gap = *anyin(0, 3 * platform::pastepausemilliseconds / 5);
         break;
       case ending::stopinthedrop:
       case ending::closedinthedrop:
@@ -485,10 +489,10 @@ void finish(const ending& e, sessionmodel m, Session& s) {
       }
       break;
     case ending::heldkey:
-      // Repeating faster than a person types, as a held key does: 50 a second.
+      // Repeating well within the key's pause, as a held key does.
       for (int i = 0; i < 30; ++i) {
         s.type("k");
-        Session::pause(20);
+        Session::pause(platform::keypausemilliseconds / 5);
       }
       break;
     case ending::stopinthedrop:

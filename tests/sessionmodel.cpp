@@ -56,11 +56,9 @@ dialogueprogress progress(const std::string& delivered, bool inputended) {
     }
   }
   for (int lesson = 1; lesson <= p.count; ++lesson) {
-    if (!p.somereadfailed) {
-      if (!startread()) {
-        p.prompt = lesson;
-        return p;
-      }
+    if (!p.somereadfailed && !startread()) {
+      p.prompt = lesson;
+      return p;
     }
     float mark = 0.0f;
     if (!p.somereadfailed) {

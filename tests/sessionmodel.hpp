@@ -39,7 +39,10 @@ struct sessionmodel {
   // What was typed before the wait began and is still on the terminal: lines the dialogue did
   // not need, and what follows the last line's end (the end of a bracketed paste, say). The wait
   // takes it as its key, and has ended when there is any.
-  std::string typedahead() const { return atthewait() ? now().unread + pending : ""; }
+  std::string typedahead() const {
+    const dialogueprogress p = now();
+    return p.prompt < 0 ? p.unread + pending : "";
+  }
   bool keytypedahead() const { return !typedahead().empty(); }
   // Takes `text` as typed: its whole lines are delivered, the rest waits for a line's end.
   void typed(const std::string& text);

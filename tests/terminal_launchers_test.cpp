@@ -59,9 +59,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, NoControllingTerminal,
 // test, which reads how it ended.
 class WithoutControllingTerminal : public Terminal, public testing::WithParamInterface<bool> {};
 
+// The test as the adopter of its orphans for as long as it lives, on every way out.
+struct adopter {
+  const bool adopts = adoptorphans(true);
+  ~adopter() {
+    if (adopts) adoptorphans(false);
+  }
+};
+
 TEST_P(WithoutControllingTerminal, CtrlCAtAPromptEndsTheProgramWithItsLauncher) {
   const bool hangupsignored = GetParam();
-  const bool adopted = adoptorphans(true);
+  const adopter orphans;
+  const bool adopted = orphans.adopts;
   ASSERT_NO_FATAL_FAILURE(
       start(launch::nocontrollingterminal, hangupsignored ? ignorehangups : nullptr));
   ASSERT_TRUE(shows(countprompt)) << screen;
@@ -71,7 +80,6 @@ TEST_P(WithoutControllingTerminal, CtrlCAtAPromptEndsTheProgramWithItsLauncher) 
   int programstatus = 0;
   const bool reaped =
       adopted && within([&] { return ::waitpid(program, &programstatus, WNOHANG) == program; });
-  adoptorphans(false);
   EXPECT_TRUE(within([this] { return !runs(program); }))
       << "the program went on without its launcher";
   if (adopted) {
