@@ -9,12 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dialoguetext.hpp"
@@ -78,13 +75,12 @@ class Session : public Terminal {
     return modedifference(want, now);
   }
 
-  // Types `text` in `pieces` pieces, `gap` milliseconds apart.
-  void typeinpieces(const std::string& text, int pieces, int gap) {
-    const std::size_t size = (text.size() + static_cast<std::size_t>(pieces) - 1) /
-                             static_cast<std::size_t>(std::max(1, pieces));
-    for (std::size_t at = 0; at < text.size(); at += std::max<std::size_t>(1, size)) {
+  // Types `text` in `pieces` pieces (one or more), `gap` milliseconds apart.
+  void typeinpieces(const std::string& text, std::size_t pieces, int gap) {
+    const std::size_t each = std::max<std::size_t>(1, (text.size() + pieces - 1) / pieces);
+    for (std::size_t at = 0; at < text.size(); at += each) {
       if (at > 0 && gap > 0) pause(gap);
-      type(text.substr(at, std::max<std::size_t>(1, size)));
+      type(text.substr(at, each));
     }
   }
 
@@ -95,7 +91,6 @@ class Session : public Terminal {
   using Terminal::fg;
   using Terminal::foreground;
   using Terminal::goaway;
-  using Terminal::hasended;
   using Terminal::leftoverinput;
   using Terminal::master;
   using Terminal::modebecomes;
@@ -125,13 +120,11 @@ termios waitmodefor(const sessionmodel& m) {
 // Fails the session with what failed, the model's state and what was seen. Each failure is
 // also written out as it happens: a session that fails only now and then would not show it
 // again when RapidCheck runs it once more to report it.
-[[noreturn]] void sessionfailed(const std::string& what, const sessionmodel& m, const Session& s) {
+[[noreturn]] void sessionfailed(const sessionmodel& m, const Session& s, const std::string& what) {
   const std::string message = what + "; " + describe(m) + s.seen();
   std::fprintf(stderr, "a session failed: %s\n", message.c_str());
   RC_FAIL(message);
 }
-
-#define SESSIONFAIL(m, s, what) sessionfailed(what, m, s)
 
 // Waits for the state the model is in after an event, and checks it: the prompt the dialogue
 // waits at, with the terminal in the user's mode, the program asleep in its read; or the report,
@@ -140,24 +133,24 @@ void settle(const sessionmodel& m, Session& s) {
   const dialogueprogress p = m.now();
   if (p.prompt >= 0) {
     const std::string text = p.prompt == 0 ? countprompt : prompt(p.prompt);
-    if (!s.outputshows(m, text)) SESSIONFAIL(m, s, "the prompt \"" + text + "\" did not show");
+    if (!s.outputshows(m, text)) sessionfailed(m, s, "the prompt \"" + text + "\" did not show");
     if (!s.within([&] { return processstate(s.program) == 'S'; })) {
-      SESSIONFAIL(m, s, "the program did not wait at its prompt");
+      sessionfailed(m, s, "the program did not wait at its prompt");
     }
     if (!hasmode(s.slave, m.usermode)) {
-      SESSIONFAIL(m, s, "at a prompt the mode is not the user's: " + s.modenow(m.usermode));
+      sessionfailed(m, s, "at a prompt the mode is not the user's: " + s.modenow(m.usermode));
     }
     return;
   }
-  if (!s.outputshows(m, reportending())) SESSIONFAIL(m, s, "the report did not show");
+  if (!s.outputshows(m, reportending())) sessionfailed(m, s, "the report did not show");
   const termios wait = waitmodefor(m);
   if (!m.keytypedahead() &&
       !s.modebecomes([&](const termios& now) { return samemode(now, wait); })) {
-    SESSIONFAIL(m, s, "the wait's mode did not come on: " + s.modenow(wait));
+    sessionfailed(m, s, "the wait's mode did not come on: " + s.modenow(wait));
   }
   if (m.outputpiped) {
     if (s.output != wholerun(p.marks)) {
-      SESSIONFAIL(m, s, "the output is not \"" + visible(wholerun(p.marks)) + "\"");
+      sessionfailed(m, s, "the output is not \"" + visible(wholerun(p.marks)) + "\"");
     }
   } else {
     const std::string lastprompt = p.count > 0 ? prompt(p.count) : countprompt;
@@ -165,7 +158,7 @@ void settle(const sessionmodel& m, Session& s) {
     const std::size_t at = s.screen.rfind(report);
     if (at == std::string::npos || at + report.size() != s.screen.size() ||
         s.screen.rfind(lastprompt) > at) {
-      SESSIONFAIL(
+      sessionfailed(
           m, s,
           "the screen does not end with the last prompt's line, then \"" + visible(report) + "\"");
     }
@@ -209,9 +202,10 @@ std::string drawline(const sessionmodel& m) {
 
 struct TypeLine : sessioncommand {
   std::string text;
-  int pieces, gap;
+  std::size_t pieces;
+  int gap;
   explicit TypeLine(const sessionmodel& m)
-      : text(drawline(m) + "\n"), pieces(*anyin(1, 4)), gap(drawgap(m, 150)) {}
+      : text(drawline(m) + "\n"), pieces(*anyin<std::size_t>(1, 4)), gap(drawgap(m, 150)) {}
   void checkPreconditions(const sessionmodel& m) const override { RC_PRE(!m.atthewait()); }
   void apply(sessionmodel& m) const override { m.typed(text); }
   void run(const sessionmodel& m, Session& s) const override {
@@ -237,7 +231,7 @@ struct Paste : sessioncommand {
   void apply(sessionmodel& m) const override { m.typed(text); }
   void run(const sessionmodel& m, Session& s) const override {
     if (!s.paste(text, static_cast<std::size_t>(piece), gap)) {
-      SESSIONFAIL(m, s, "the paste was not taken");
+      sessionfailed(m, s, "the paste was not taken");
     }
     settle(nextState(m), s);
   }
@@ -290,31 +284,31 @@ struct Stop : sessioncommand {
     if (how == ctrlz) {
       s.type("\x1a");
     } else if (!s.sendsignal(s.program, how == sigtstp ? SIGTSTP : SIGSTOP)) {
-      SESSIONFAIL(m, s, "the stop could not be sent");
+      sessionfailed(m, s, "the stop could not be sent");
     }
-    if (!s.stopsreach(m.stops + 1)) SESSIONFAIL(m, s, "the program did not stop");
+    if (!s.stopsreach(m.stops + 1)) sessionfailed(m, s, "the program did not stop");
     // Every stop leaves the user's mode, but SIGSTOP at the wait, which cannot be caught.
     const termios atstop = how == sigstop && m.atthewait() ? waitmodefor(m) : m.usermode;
     if (!s.modebecomes([&](const termios& now) { return samemode(now, atstop); })) {
-      SESSIONFAIL(m, s, "stopped in another mode: " + s.modenow(atstop));
+      sessionfailed(m, s, "stopped in another mode: " + s.modenow(atstop));
     }
     const sessionmodel after = nextState(m);
     if (stty && ::tcsetattr(s.slave, TCSANOW, &after.usermode) != 0) {
-      SESSIONFAIL(m, s, "stty could not set the mode");
+      sessionfailed(m, s, "stty could not set the mode");
     }
     if (typeahead) s.type(line);
     if (thenbg) {
       termios left{};
       ::tcgetattr(s.slave, &left);
-      if (!s.bg()) SESSIONFAIL(m, s, "bg could not be sent");
+      if (!s.bg()) sessionfailed(m, s, "bg could not be sent");
       if (!s.stopsreach(m.stops + 2)) {
-        SESSIONFAIL(m, s, "in the background, the program did not stop at its read");
+        sessionfailed(m, s, "in the background, the program did not stop at its read");
       }
       if (!hasmode(s.slave, left)) {
-        SESSIONFAIL(m, s, "the mode was changed from the background: " + s.modenow(left));
+        sessionfailed(m, s, "the mode was changed from the background: " + s.modenow(left));
       }
     }
-    if (!s.foreground()) SESSIONFAIL(m, s, "fg did not bring the program back");
+    if (!s.foreground()) sessionfailed(m, s, "fg did not bring the program back");
     settle(after, s);
   }
   void show(std::ostream& os) const override {
@@ -332,7 +326,7 @@ struct Resize : sessioncommand {
   void checkPreconditions(const sessionmodel& m) const override { RC_PRE(!m.keytypedahead()); }
   void run(const sessionmodel& m, Session& s) const override {
     const winsize size{rows, columns, 0, 0};
-    if (::ioctl(s.master, TIOCSWINSZ, &size) != 0) SESSIONFAIL(m, s, "no resize");
+    if (::ioctl(s.master, TIOCSWINSZ, &size) != 0) sessionfailed(m, s, "no resize");
     settle(m, s);
   }
   void show(std::ostream& os) const override { os << "resize to " << columns << "x" << rows; }
@@ -485,7 +479,7 @@ void finish(const ending& e, sessionmodel m, Session& s) {
       break;
     case ending::paste:
       if (!s.paste(e.bytes, static_cast<std::size_t>(e.piece), e.gap)) {
-        SESSIONFAIL(m, s, "the paste was not taken");
+        sessionfailed(m, s, "the paste was not taken");
       }
       break;
     case ending::heldkey:
@@ -498,16 +492,16 @@ void finish(const ending& e, sessionmodel m, Session& s) {
     case ending::stopinthedrop:
       s.type(e.bytes);
       Session::pause(e.gap);
-      if (!s.sendsignal(s.program, SIGSTOP)) SESSIONFAIL(m, s, "SIGSTOP could not be sent");
-      if (!s.stopsreach(m.stops + 1)) SESSIONFAIL(m, s, "SIGSTOP did not stop the program");
+      if (!s.sendsignal(s.program, SIGSTOP)) sessionfailed(m, s, "SIGSTOP could not be sent");
+      if (!s.stopsreach(m.stops + 1)) sessionfailed(m, s, "SIGSTOP did not stop the program");
       if (e.resume == ending::byfg) {
-        if (!s.fg()) SESSIONFAIL(m, s, "fg could not be sent");
+        if (!s.fg()) sessionfailed(m, s, "fg could not be sent");
       } else {
         if (!(e.resume == ending::bybg ? s.bg() : s.sendsignal(s.program, SIGCONT))) {
-          SESSIONFAIL(m, s, "the program could not be sent on");
+          sessionfailed(m, s, "the program could not be sent on");
         }
         // In the background it may stop once more, for the terminal: it is then brought back.
-        if (s.stopsreach(m.stops + 2) && !s.fg()) SESSIONFAIL(m, s, "fg could not be sent");
+        if (s.stopsreach(m.stops + 2) && !s.fg()) sessionfailed(m, s, "fg could not be sent");
       }
       break;
     case ending::ctrlc:
@@ -519,7 +513,7 @@ void finish(const ending& e, sessionmodel m, Session& s) {
     case ending::sigterm:
     case ending::sighup:
       signo = e.how == ending::sigterm ? SIGTERM : SIGHUP;
-      if (!s.sendsignal(s.program, signo)) SESSIONFAIL(m, s, "the signal could not be sent");
+      if (!s.sendsignal(s.program, signo)) sessionfailed(m, s, "the signal could not be sent");
       break;
     case ending::closedinthedrop:
     case ending::closed: {
@@ -528,23 +522,23 @@ void finish(const ending& e, sessionmodel m, Session& s) {
         Session::pause(e.gap);
       }
       const std::string why = s.goaway(false);
-      if (!why.empty()) SESSIONFAIL(m, s, why);
+      if (!why.empty()) sessionfailed(m, s, why);
       const testing::AssertionResult ended = s.endsbysignal(SIGHUP);
-      if (!ended) SESSIONFAIL(m, s, ended.message());
+      if (!ended) sessionfailed(m, s, ended.message());
       return;
     }
   }
   const int status = m.now().somereadfailed || !m.atthewait() ? 1 : 0;
   const testing::AssertionResult ended = signo != 0 ? s.endsbysignal(signo) : s.endswith(status);
-  if (!ended) SESSIONFAIL(m, s, ended.message());
-  if (!s.within([&] { return !runs(s.program); })) SESSIONFAIL(m, s, "the program still runs");
+  if (!ended) sessionfailed(m, s, ended.message());
+  if (!s.within([&] { return !runs(s.program); })) sessionfailed(m, s, "the program still runs");
   if (!s.modebecomes([&](const termios& now) { return samemode(now, m.usermode); })) {
-    SESSIONFAIL(m, s, "the terminal was left in another mode: " + s.modenow(m.usermode));
+    sessionfailed(m, s, "the terminal was left in another mode: " + s.modenow(m.usermode));
   }
   const std::string left = s.leftoverinput();
-  if (!left.empty()) SESSIONFAIL(m, s, "left for the next reader: \"" + visible(left) + "\"");
+  if (!left.empty()) sessionfailed(m, s, "left for the next reader: \"" + visible(left) + "\"");
   if (signo == 0 && !m.outputpiped && s.screen.size() != shown) {
-    SESSIONFAIL(m, s, "the key was echoed: \"" + visible(s.screen.substr(shown)) + "\"");
+    sessionfailed(m, s, "the key was echoed: \"" + visible(s.screen.substr(shown)) + "\"");
   }
 }
 
@@ -571,18 +565,18 @@ void checkpipedrun(Terminal::launch how) {
   const dialogueprogress p = m.now();
   const int status = how == Terminal::launch::closedinput ? 2 : p.somereadfailed ? 1 : 0;
   const testing::AssertionResult ended = s.endswith(status);
-  if (!ended) SESSIONFAIL(m, s, ended.message());
+  if (!ended) sessionfailed(m, s, ended.message());
   while (readsome(s.pipeout, s.output, 50)) {
   }
   const bool cleared = how == Terminal::launch::inputpipe || how == Terminal::launch::closedinput;
   const std::string onscreen =
       (cleared ? clearsequence : "") + (m.outputpiped ? "" : crlf(wholerun(p.marks)));
-  if (s.screen != onscreen) SESSIONFAIL(m, s, "the screen is not \"" + visible(onscreen) + "\"");
+  if (s.screen != onscreen) sessionfailed(m, s, "the screen is not \"" + visible(onscreen) + "\"");
   if (m.outputpiped && s.output != wholerun(p.marks)) {
-    SESSIONFAIL(m, s, "the output is not \"" + visible(wholerun(p.marks)) + "\"");
+    sessionfailed(m, s, "the output is not \"" + visible(wholerun(p.marks)) + "\"");
   }
   if (!hasmode(s.slave, m.usermode)) {
-    SESSIONFAIL(m, s, "the terminal was left in another mode: " + s.modenow(m.usermode));
+    sessionfailed(m, s, "the terminal was left in another mode: " + s.modenow(m.usermode));
   }
 }
 
