@@ -137,7 +137,10 @@ void foregroundtoanother() {
   const pid_t holder = ::fork();
   if (holder != 0) {
     // The holder is in the foreground before the program starts.
-    while (holder > 0 && ::tcgetpgrp(STDIN_FILENO) != holder) ::usleep(1000);
+    for (int i = 0; holder > 0 && i < deadlineseconds * 1000; ++i) {
+      if (::tcgetpgrp(STDIN_FILENO) == holder) break;
+      ::usleep(1000);
+    }
     return;
   }
   ::setpgid(0, 0);
@@ -249,7 +252,7 @@ void Terminal::TearDown() {
   }
   under.clear();
   pid = program = master = slave = pipeout = stopreports = -1;
-  stopsseen = 0;
+  stopstold.clear();
   ended = false;
   screen.clear();
 }
@@ -321,21 +324,13 @@ bool Terminal::stopsreach(int count) {
     ADD_FAILURE() << "only a job's stops are told";
     return false;
   }
-  return within([this, count] {
-           char signals[16];
-           for (ssize_t got = 1; got > 0 && stopsseen < count;) {
-             fd_set readable;
-             FD_ZERO(&readable);
-             FD_SET(stopreports, &readable);
-             timeval now{0, 0};
-             got = ::select(stopreports + 1, &readable, nullptr, nullptr, &now) > 0
-                       ? ::read(stopreports, signals, sizeof signals)
-                       : 0;
-             if (got > 0) stopsseen += static_cast<int>(got);
+  const auto reached = [&] { return stopstold.size() >= static_cast<std::size_t>(count); };
+  return within([&] {
+           while (!reached() && readsome(stopreports, stopstold, 0)) {
            }
-           return stopsseen >= count || hasended();
+           return reached() || hasended();
          }) &&
-         stopsseen >= count;
+         reached();
 }
 
 bool Terminal::hasended() {

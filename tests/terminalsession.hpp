@@ -188,8 +188,8 @@ class Terminal : public testing::Test {
   pid_t pid = -1;      // the child the test started
   pid_t program = -1;  // the program itself: the child, or its job when run as one
   int master = -1, slave = -1, pipeout = -1;
-  int stopreports = -1;  // the job shell's account of the job's stops
-  int stopsseen = 0;
+  int stopreports = -1;   // the job shell's account of the job's stops
+  std::string stopstold;  // the signal of each stop told so far
   bool ended = false;
   int endstatus = 0;
   termios before{};  // the terminal's mode as the program found it

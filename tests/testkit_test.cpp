@@ -168,17 +168,21 @@ INSTANTIATE_TEST_SUITE_P(Launches, StatusChecks, testing::Bool(),
                            return std::string(row.param ? "job" : "direct");
                          });
 
-// A job's stops as its shell tells them: one after another, each after a continue.
+// A job's stops as its shell tells them: one after another, each after a continue, each once
+// and with its signal. Each stop is seen by the process's state before it is counted.
 TEST_F(Terminal, StopsReachCountsEachStopOfAJob) {
   ASSERT_NO_FATAL_FAILURE(start(launch::foregroundjob));
   ASSERT_TRUE(shows(countprompt)) << screen;
   for (int stop = 1; stop <= 2; ++stop) {
     ASSERT_TRUE(sendsignal(program, SIGSTOP));
+    ASSERT_TRUE(stopped());
     EXPECT_TRUE(stopsreach(stop));
     ASSERT_TRUE(foreground());
   }
   ASSERT_TRUE(sendsignal(program, SIGTERM));
   EXPECT_FALSE(stopsreach(3)) << "a stop was counted that did not happen";
+  // Read to the shell's end: every stop it told.
+  EXPECT_EQ(stopstold, std::string(2, static_cast<char>(SIGSTOP)));
 }
 
 // A fault at call N falls on that call and no other: the program's writes on a pipe, the second
